@@ -1,0 +1,43 @@
+# Helpers shared by the folders of the tree.
+
+# ludo_library(<target> <dir> [DEPS ...]): a static library of every .cpp in <dir>.
+function(ludo_library target dir)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# The game folders depend on one another (the match reads the bets, the bets rebuild
+# the turn order), so they form one library.
+function(ludo_game_library)
+    set(sources)
+    foreach(dir core board match online data rewards shell services)
+        file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${dir_sources})
+    endforeach()
+    if(sources)
+        add_library(ludo_game STATIC ${sources})
+        target_include_directories(ludo_game PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(ludo_game PUBLIC ludo_engine nlohmann_json::nlohmann_json)
+        foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
+            if(TARGET ${lib})
+                target_link_libraries(ludo_game PUBLIC ${lib})
+            endif()
+        endforeach()
+    endif()
+endfunction()
+
+# ludo_test_folder(<name> <dir> DEPS ...): one GoogleTest program of every *_test.cpp in <dir>.
+function(ludo_test_folder name dir)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
