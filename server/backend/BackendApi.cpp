@@ -428,6 +428,18 @@ BackendApi::BackendApi(BackendStorage& storage, BackendSettings settings, Now no
       now_(std::move(now)),
       limiter_(settings_.requestsPerSecond, settings_.requestBurst) {}
 
+std::optional<SessionRecord> BackendApi::findSession(const std::string& ticketHash) {
+    auto cached = sessions_.find(ticketHash);
+    if (cached != sessions_.end()) return cached->second;
+    auto stored = storage_.findSession(ticketHash);
+    if (stored) {
+        constexpr std::size_t kMaxCached = 200000;
+        if (sessions_.size() >= kMaxCached) sessions_.clear();
+        sessions_.emplace(ticketHash, *stored);
+    }
+    return stored;
+}
+
 ApiResponse BackendApi::handle(std::string_view path, std::string_view body,
                                std::string_view ticket) {
     try {
@@ -472,7 +484,7 @@ ApiResponse BackendApi::handle(std::string_view path, std::string_view body,
         if (ticket.empty() || ticket.size() > 128) {
             throw ApiFailure{401, "InvalidTicket", "a session ticket is required"};
         }
-        auto session = storage_.findSession(sha256Hex(ticket));
+        auto session = findSession(sha256Hex(ticket));
         if (!session) throw ApiFailure{401, "InvalidTicket", "unknown session ticket"};
         if (session->expiresAt <= now) {
             throw ApiFailure{401, "TicketExpired", "the session ticket has expired"};

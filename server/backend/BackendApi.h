@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "server/backend/BackendSettings.h"
 #include "server/backend/BackendStorage.h"
@@ -35,10 +36,15 @@ public:
 private:
     class Call;
 
+    std::optional<SessionRecord> findSession(const std::string& ticketHash);
+
     BackendStorage& storage_;
     BackendSettings settings_;
     Now now_;
     RateLimiter limiter_;
+    // Sessions are only ever created by this process and end only by expiry, so a copy of
+    // the ones in use spares a database read on every request.
+    std::unordered_map<std::string, SessionRecord> sessions_;
 };
 
 }  // namespace ludo::server

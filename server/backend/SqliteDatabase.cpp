@@ -55,11 +55,11 @@ void SqliteDatabase::transaction(const std::function<void()>& body) {
         body();
         return;
     }
-    exec("BEGIN IMMEDIATE");
+    prepare("BEGIN IMMEDIATE").run();
     inTransaction_ = true;
     try {
         body();
-        exec("COMMIT");
+        prepare("COMMIT").run();
         inTransaction_ = false;
     } catch (...) {
         inTransaction_ = false;
