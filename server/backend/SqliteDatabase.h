@@ -34,6 +34,8 @@ public:
     // Runs the body in one write transaction (BEGIN IMMEDIATE); rolls back if it throws.
     void transaction(const std::function<void()>& body);
 
+    sqlite3* handle() { return db_; }
+
     // The integer of PRAGMA user_version.
     int userVersion();
     // The text of PRAGMA integrity_check ("ok" when sound).

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "server/backend/BackendStorage.h"
 #include "server/backend/SqliteDatabase.h"
+#include "server/backend/WalCheckpointer.h"
 
 namespace ludo::server {
 
@@ -67,6 +69,7 @@ private:
                                          const std::string& tradeId);
 
     SqliteDatabase db_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace ludo::server

@@ -141,6 +141,9 @@ TEST_F(BackendApiTest, BadInputIsRefusedWithAnErrorCode) {
         {"/v1/trades/open", R"({"allowedPlayerIds":[],"offeredInstanceIds":["a"]})", 400,
          "InvalidRequest"},
         {"/v1/trades/get", R"({"tradeId":"x"})", 400, "InvalidRequest"},
+        {"/v1/login", R"({"titleId":)" + std::string(30000, '[') + std::string(30000, ']') + "}",
+         400, "InvalidRequest"},
+        {"/v1/login", R"({"titleId":)" + std::string(30000, '{'), 400, "InvalidJson"},
         {"/v1/no-such-thing", "{}", 404, "UnknownOperation"},
         {"/v1/user-data/get", std::string(70 * 1024, ' '), 413, "BodyTooLarge"},
     };
