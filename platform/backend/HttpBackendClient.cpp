@@ -105,7 +105,8 @@ struct HttpBackendClient::Impl {
         : config(std::move(config)),
           queue(queue),
           work(asio::make_work_guard(io)),
-          alive(std::make_shared<bool>(true)) {
+          alive(std::make_shared<bool>(true)),
+          guard(alive) {
         // Sequence numbers start at the wall clock in microseconds, so the writes of a
         // later run (a reinstall) are newer than those of an earlier one.
         auto since = eng::Clock::current().now().time_since_epoch();
@@ -127,9 +128,8 @@ struct HttpBackendClient::Impl {
 
     template <typename T>
     void deliver(const Callback<T>& done, BackendResult<T> result) {
-        if (!done) return;
-        std::weak_ptr<bool> guard = alive;
-        queue.post([guard, done, result = std::move(result)] {
+        if (!done || stopping) return;
+        queue.post([guard = guard, done, result = std::move(result)] {
             if (guard.lock()) done(result);
         });
     }
@@ -211,8 +211,10 @@ struct HttpBackendClient::Impl {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work;
     std::thread thread;
-    // Owned by the main thread: delivered results run only while it lives.
+    // Owned by the main thread: delivered results run only while it lives. The worker
+    // reads only the weak copy, which never changes.
     std::shared_ptr<bool> alive;
+    const std::weak_ptr<bool> guard;
     std::atomic<std::int64_t> nextSeq{0};
 
     // Worker thread only.

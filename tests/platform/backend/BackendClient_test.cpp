@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -268,6 +273,30 @@ TEST_F(HttpBackendClientTest, NoServerGivesANetworkError) {
     EXPECT_EQ(result->error().httpStatus, 0);
     EXPECT_EQ(result->error().code, "NetworkError");
     EXPECT_FALSE(backend.loggedIn());
+}
+
+TEST_F(HttpBackendClientTest, AServerThatNeverAnswersTimesOut) {
+    // A socket that listens but never accepts: connections complete, answers never come.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    socklen_t size = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+
+    BackendConfig config;
+    config.port = ntohs(address.sin_port);
+    config.requestTimeoutSeconds = 0.2;
+    HttpBackendClient backend(config, queue_);
+    Outcome<LoginResult> outcome;
+    backend.login("device", true, outcome.callback());
+    auto result = drainUntil(outcome, 5);
+    close(listener);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->error().code, "NetworkError");
+    EXPECT_EQ(result->error().message, "timed out");
 }
 
 TEST_F(HttpBackendClientTest, AWriteBeatenByAnotherRunsNumberIsSentAgainAboveIt) {
