@@ -81,6 +81,14 @@ bool SettingsStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+SettingsStore::Type SettingsStore::typeOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return Type::None;
+    if (std::holds_alternative<std::int32_t>(it->second)) return Type::Int;
+    if (std::holds_alternative<float>(it->second)) return Type::Float;
+    return Type::Text;
+}
+
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
@@ -178,14 +186,20 @@ bool SettingsStore::save() {
         Log::error("settings: not saving over " + path_.string() + ", which could not be read");
         return false;
     }
+    if (!writeFileDurably(path_, serialise())) return false;
+    dirty_ = false;
+    return true;
+}
+
+bool SettingsStore::writeFileDurably(const std::filesystem::path& path, const std::string& data) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec) {
-        Log::error("settings: cannot create " + folder_.string() + ": " + ec.message());
+        Log::error("settings: cannot create " + folder.string() + ": " + ec.message());
         return false;
     }
-    const std::string data = serialise();
-    const std::filesystem::path temp = path_.string() + ".new";
+    const std::filesystem::path temp = path.string() + ".new";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         Log::error("settings: cannot write " + temp.string() + ": " + errnoText());
@@ -202,15 +216,14 @@ bool SettingsStore::save() {
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        Log::error("settings: cannot replace " + path_.string() + ": " + errnoText());
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        Log::error("settings: cannot replace " + path.string() + ": " + errnoText());
         ::unlink(temp.c_str());
         return false;
     }
     // The rename itself is only durable once the folder entry reaches the disk.
-    if (!fsyncFolder(folder_))
-        Log::warning("settings: cannot sync folder " + folder_.string() + ": " + errnoText());
-    dirty_ = false;
+    if (!fsyncFolder(folder))
+        Log::warning("settings: cannot sync folder " + folder.string() + ": " + errnoText());
     return true;
 }
 

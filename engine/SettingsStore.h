@@ -25,7 +25,10 @@ public:
     // LUDO_DATA_DIR when set, else $XDG_DATA_HOME/ludo, else ~/.local/share/ludo.
     static std::filesystem::path defaultFolder();
 
+    enum class Type { None, Int, Float, Text };
+
     bool hasKey(std::string_view key) const;
+    Type typeOf(std::string_view key) const;
     // A key that is missing or holds another type gives the fallback.
     std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0) const;
@@ -43,8 +46,13 @@ public:
     // log line) when the file could not be written; the values stay in memory.
     bool save();
 
+    const std::filesystem::path& folder() const { return folder_; }
     const std::filesystem::path& filePath() const { return path_; }
     std::size_t size() const { return values_.size(); }
+
+    // Replaces path with data the same way save() does: a new file beside it, fsync,
+    // rename over the old one, fsync of the folder. False (with a log line) on failure.
+    static bool writeFileDurably(const std::filesystem::path& path, const std::string& data);
 
     // The store the game uses: the one installed by a test, else one in defaultFolder().
     static SettingsStore& current();
