@@ -1,0 +1,37 @@
+// ludo-server: the realtime rooms (WebSocket) and the cloud backend (HTTP) in one process.
+#include <CLI/CLI.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <csignal>
+
+#include "server/ServerLog.h"
+#include "server/ServerOptions.h"
+
+int main(int argc, char** argv) {
+    using namespace ludo::server;
+    ServerOptions options;
+    CLI::App app{"ludo-server: realtime rooms and cloud backend"};
+    app.add_option("--address", options.address, "address to bind")->capture_default_str();
+    app.add_option("--port", options.port, "rooms WebSocket port (0: any free port)")
+        ->capture_default_str();
+    app.add_option("--backend-port", options.backendPort, "backend HTTP port (0: any free port)")
+        ->capture_default_str();
+    app.add_option("--data-dir", options.dataDir, "folder of the backend database")
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    boost::asio::io_context io{1};
+
+    boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const boost::system::error_code& error, int signal) {
+        if (error) return;
+        logInfo("shutdown", {{"signal", signal}});
+        io.stop();
+    });
+
+    logInfo("started", {{"address", options.address}});
+    io.run();
+    logInfo("stopped");
+    return 0;
+}

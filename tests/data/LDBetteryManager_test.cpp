@@ -1,0 +1,61 @@
+#include "data/LDBetteryManager.h"
+
+#include <gtest/gtest.h>
+
+#include "data/LDMoneyFormats.h"
+#include "match/LDTurnManager.h"
+
+namespace {
+
+using namespace TARN::LUDO;
+
+TEST(LDBetteryManager, StartsWithFourSeatsFourTokensAndTheDefaultBet) {
+    LDBetteryManager::getInstance();
+    EXPECT_EQ(LDBetteryManager::getCurrentBettery(), 50);
+    EXPECT_EQ(LDBetteryManager::getCurrentRule(), LDRuleEnum::INDIA);
+    EXPECT_EQ(LDBetteryManager::getCurrentTableIndex(), 2);
+    EXPECT_EQ(LDBetteryManager::getCurrentChessCount(), 2);
+    EXPECT_FALSE(LDBetteryManager::getModeOnline());
+    EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 4u);
+}
+
+TEST(LDBetteryManager, TableIndexSeatsTheTurnOrderAtOnce) {
+    LDBetteryManager::setCurrentTableIndex(4);
+    EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 6u);
+    LDBetteryManager::setCurrentTableIndex(0);
+    EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 2u);
+    LDBetteryManager::setCurrentTableIndex(2);
+}
+
+TEST(LDBetteryManager, BetIndexComparesNumbers) {
+    const std::pair<std::int64_t, int> cases[] = {
+        {640, 7}, {50, 0}, {10, 1}, {10240, 11}, {70, -1}};
+    for (auto [bet, index] : cases) {
+        LDBetteryManager::setCurrentBettery(bet);
+        EXPECT_EQ(LDBetteryManager::getIndexCurrentBettery(), index) << bet;
+    }
+    LDBetteryManager::setCurrentBettery(50);
+}
+
+TEST(LDBetteryManager, LuckyChanceFallsOverTheFirstTenMatchesThenFollowsTheDraw) {
+    EXPECT_FLOAT_EQ(LDBetteryManager::PercentRandomFor(0, 33), 0.3f);
+    EXPECT_FLOAT_EQ(LDBetteryManager::PercentRandomFor(9, 33), 0.2f);
+    EXPECT_NEAR(LDBetteryManager::PercentRandomFor(10, 10), 0.18333f, 1e-5);
+    EXPECT_NEAR(LDBetteryManager::PercentRandomFor(50, 50), 0.25f, 1e-6);
+}
+
+TEST(LDMoneyFormats, GroupsOfThreeFromTheRight) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},
+        {950, "950"},
+        {1000, "1.000"},
+        {1500, "1.500"},
+        {100000, "100.000"},
+        {1234567, "1.234.567"},
+        {-1500, "-1.500"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
+    };
+    for (auto [amount, text] : cases) EXPECT_EQ(LDMoneyFormats::MoneyFormat(amount), text);
+}
+
+}  // namespace
