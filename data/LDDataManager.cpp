@@ -221,7 +221,10 @@ std::int32_t LDDataManager::getPlayerAvatarID() {
     if (auto avatar = storedNumber<std::int32_t>(KEY_USER_AVATAR_ID)) return *avatar;
     const std::int32_t avatar = randomEntry(Gender == 1 ? LDConfig::USER::KEY_LD_BOT_AVATAR_MALE
                                                         : LDConfig::USER::KEY_LD_BOT_AVATAR_FEMALE);
-    setPlayerAvatarID(avatar);
+    // Not through setPlayerAvatarID: a first default must not drop an external avatar
+    // (setAvatarFB republishes the profile, which reads the avatar index).
+    storeNumber(KEY_USER_AVATAR_ID, avatar);
+    UpdateInfoPlayerMP();
     return avatar;
 }
 
