@@ -74,29 +74,34 @@ std::optional<Int> parseNumber(std::string_view text) {
     return value;
 }
 
-// The key's number, or nothing when it is missing or does not parse.
+// The stored text as a number, reporting it when it is not one.
 template <class Int>
-std::optional<Int> storedNumber(std::string_view key) {
-    if (!io().HasKey(key)) return std::nullopt;
-    const std::string text = io().GetString(key);
+std::optional<Int> parseStored(std::string_view key, const std::string& text) {
     auto value = parseNumber<Int>(text);
     if (!value) reportUnreadable(key, "\"" + text.substr(0, 40) + "\", which is not a number");
     return value;
 }
 
+// The key's number, or nothing when it is missing or does not parse.
+template <class Int>
+std::optional<Int> storedNumber(std::string_view key) {
+    std::string text;
+    if (!io().TryGetString(key, text)) return std::nullopt;
+    return parseStored<Int>(key, text);
+}
+
 // Match counters: "0" and empty both mean none, and nothing is stored for them.
 std::int32_t storedCounter(std::string_view key) {
-    if (!io().HasKey(key)) return 0;
-    const std::string text = io().GetString(key);
-    if (text.empty() || text == "0") return 0;
-    return storedNumber<std::int32_t>(key).value_or(0);
+    std::string text;
+    if (!io().TryGetString(key, text) || text.empty() || text == "0") return 0;
+    return parseStored<std::int32_t>(key, text).value_or(0);
 }
 
 // The key's record, or nothing when it is missing, empty or unreadable.
 template <class Record>
 std::optional<Record> storedRecord(std::string_view key) {
-    if (!io().HasKey(key)) return std::nullopt;
-    const std::string text = io().GetString(key);
+    std::string text;
+    if (!io().TryGetString(key, text)) return std::nullopt;
     if (text.empty()) return std::nullopt;
     Record record;
     if (!JsonRecord::read(text, record)) {
@@ -431,8 +436,9 @@ void LDDataManager::setFirstPlayGame(bool first) {
 
 std::int32_t LDDataManager::getLastTable() {
     const auto key = ruleKey(KEY_LAST_TABLE, KEY_LAST_TABLE_CHINA, KEY_LAST_TABLE_GERMANY);
-    if (io().HasKey(key) && !io().GetString(key).empty())
-        if (auto table = storedNumber<std::int32_t>(key)) return *table;
+    std::string text;
+    if (io().TryGetString(key, text) && !text.empty())
+        if (auto table = parseStored<std::int32_t>(key, text)) return *table;
     setLastTable(2);
     return 2;
 }
@@ -444,8 +450,9 @@ void LDDataManager::setLastTable(std::int32_t tableIndex) {
 std::int32_t LDDataManager::getLastChessCount() {
     const auto key =
         ruleKey(KEY_LAST_CHESS_COUNT, KEY_LAST_CHESS_COUNT_CHINA, KEY_LAST_CHESS_COUNT_GERMANY);
-    if (io().HasKey(key) && !io().GetString(key).empty())
-        if (auto count = storedNumber<std::int32_t>(key)) return *count;
+    std::string text;
+    if (io().TryGetString(key, text) && !text.empty())
+        if (auto count = parseStored<std::int32_t>(key, text)) return *count;
     setLastChessCount(2);
     return 2;
 }
