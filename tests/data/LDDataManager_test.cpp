@@ -506,6 +506,7 @@ TEST_F(LDDataManagerTest, DamagedValuesReadAsDefaultsAndAreReportedOncePerKey) {
     EXPECT_EQ(DM::getPlayerChip(), 0);
     EXPECT_EQ(DM::getPlayerChip(), 0);
     EXPECT_EQ(DM::getDaySpin(), -1);
+    EXPECT_EQ(DM::getDaySpin(), -1);
     EXPECT_EQ(DM::GetSaveDayWeekly(), std::vector<std::int32_t>(7, 0));
     EXPECT_EQ(DM::GetSaveCheckDayWeekly(), std::vector<bool>(7, false));
     // Parses, but lacks the list member.
