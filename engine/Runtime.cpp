@@ -26,7 +26,7 @@ struct FrameScope {
 
 Runtime* Runtime::current_ = nullptr;
 
-Runtime::Runtime() : previous_(current_), scheduler_(time_) {
+Runtime::Runtime() : previous_(current_), scheduler_(time_), tweens_(time_) {
     time_.begin(Clock::current().monotonicSeconds());
     current_ = this;
 }
@@ -228,6 +228,7 @@ void Runtime::step() {
         runStarts();
     }
     runList(kUpdateList);
+    tweens_.step();
     scheduler_.resumeDue();
     runList(kLateList);
     scheduler_.resumeEndOfFrame();

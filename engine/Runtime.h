@@ -16,6 +16,7 @@
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
+#include "engine/TweenManager.h"
 
 namespace eng {
 
@@ -41,6 +42,7 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return tweens_; }
 
     // Runs one frame; the real time elapsed since the previous one comes from the clock.
     void step();
@@ -144,6 +146,7 @@ private:
 
     Time time_;
     Scheduler scheduler_;
+    TweenManager tweens_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     BehaviourList lists_[3];
     std::vector<Handle<Behaviour>> starting_;
