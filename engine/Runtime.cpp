@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/Clock.h"
 #include "engine/MainThreadQueue.h"
@@ -87,6 +88,50 @@ GameObject* Runtime::find(std::string_view path) const {
         });
     }
     return const_cast<GameObject*>(found);
+}
+
+GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* copy = nullptr;
+    build([&] { copy = cloneTree(original, parent); });
+    return copy;
+}
+
+GameObject* Runtime::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+    GameObject* copy = nullptr;
+    build([&] {
+        copy = cloneTree(original, parent);
+        copy->transform().setPosition(position);
+    });
+    return copy;
+}
+
+GameObject* Runtime::cloneTree(const GameObject& original, GameObject* parent) {
+    for (const auto& c : original.components_) {
+        if (c->cloner_ == nullptr) {
+            throw std::logic_error("cannot instantiate \"" + original.name_ + "\": a " +
+                                   typeid(*c).name() + " cannot be copied");
+        }
+    }
+    // Counted first: the copy may be going under the original itself.
+    const std::size_t children = original.children_.size();
+    GameObject* copy = createObject(original.name_, parent);
+    copy->activeSelf_ = original.activeSelf_;
+    copy->activeInHierarchy_ = original.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    const Transform& from = original.transform_;
+    Transform& to = copy->transform_;
+    to.setLocalPosition(from.localPosition());
+    to.setLocalEulerAngles(from.localEulerAngles());
+    to.setLocalScale(from.localScale());
+    to.setSize(from.size());
+    for (std::size_t i = 0; i < original.components_.size(); ++i) {
+        const Component& c = *original.components_[i];
+        std::unique_ptr<Component> clone = c.cloner_(c);
+        clone->cloner_ = c.cloner_;
+        Behaviour* b = c.behaviour_ ? static_cast<Behaviour*>(clone.get()) : nullptr;
+        copy->attach(std::move(clone), b, c.behaviour_ ? c.behaviour_->hooks_ : 0);
+    }
+    for (std::size_t i = 0; i < children; ++i) cloneTree(*original.children_[i], copy);
+    return copy;
 }
 
 // --- lifecycle -----------------------------------------------------------------------

@@ -70,6 +70,15 @@ public:
         endBuild();
     }
 
+    // A copy of the object and its subtree under `parent`, with the same local placement,
+    // active flags and components (copied field by field, so handles in them still point
+    // where the original's did; look parts up in awake instead). Awake and onEnable run
+    // once the whole copy exists. Throws std::logic_error for a component type that
+    // cannot be copied.
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // The same, placed at a world position.
+    GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent);
+
     // An active object by name, or by a path from a root ("Canvas/Popup/Ok").
     GameObject* find(std::string_view path) const;
     template <class T>
@@ -140,6 +149,7 @@ private:
     void teardown(GameObject* object);
     void teardown(Component* component);
     void performLoad(const std::string& name);
+    GameObject* cloneTree(const GameObject& original, GameObject* parent);
 
     static Runtime* current_;
     Runtime* previous_;
@@ -168,6 +178,12 @@ inline GameObject* createObject(std::string name, GameObject* parent = nullptr) 
 }
 inline void destroy(GameObject* object, double delay = 0) {
     Runtime::current().destroy(object, delay);
+}
+inline GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return Runtime::current().instantiate(original, parent);
+}
+inline GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+    return Runtime::current().instantiate(original, position, parent);
 }
 inline GameObject* find(std::string_view path) {
     return Runtime::current().find(path);
