@@ -378,7 +378,8 @@ bool Runtime::hasScene(std::string_view name) const {
 
 bool Runtime::loadScene(std::string_view name) {
     if (!hasScene(name)) return false;
-    if (inFrame_) {
+    // Never under the feet of running code: a routine may be the caller.
+    if (inFrame_ || scheduler_.resuming()) {
         pendingScene_ = std::string(name);
     } else {
         performLoad(std::string(name));

@@ -108,7 +108,8 @@ public:
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
     // Destroys every object that does not survive and builds the named scene. Inside a
-    // frame the load happens at the end of that frame. False for an unknown name.
+    // frame (or a routine) the load happens at the end of that frame (or of the next).
+    // False for an unknown name.
     bool loadScene(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
     // Called after each load with the scene's name.
