@@ -277,6 +277,7 @@ void Runtime::step() {
     scheduler_.resumeDue();
     runList(kLateList);
     scheduler_.resumeEndOfFrame();
+    input_.endFrame();
     processDestroys();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);

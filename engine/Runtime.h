@@ -13,6 +13,7 @@
 #include "engine/BehaviourList.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
@@ -43,6 +44,7 @@ public:
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
+    Input& input() { return input_; }
 
     // Runs one frame; the real time elapsed since the previous one comes from the clock.
     void step();
@@ -122,6 +124,9 @@ public:
 
     // Tells every active behaviour that the application was paused or resumed.
     void setApplicationPaused(bool paused);
+    // The game asks to close; the front end (or a headless driver) ends the run.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
 private:
     friend class GameObject;
@@ -158,6 +163,7 @@ private:
     Time time_;
     Scheduler scheduler_;
     TweenManager tweens_;
+    Input input_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     BehaviourList lists_[3];
     std::vector<Handle<Behaviour>> starting_;
@@ -171,6 +177,7 @@ private:
     std::optional<std::string> pendingScene_;
     int building_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
 };
 
 // Shorthands on the current runtime, for game code.
