@@ -41,6 +41,7 @@ public:
 private:
     friend class Runtime;
     friend class Scheduler;
+    friend class TweenManager;
 
     void begin(double monotonicSeconds);
     void beginFrame(double monotonicSeconds);
