@@ -226,3 +226,48 @@ TEST_F(Tweens, ValueTweenFeedsItsSetter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A token walking cell by cell: a tween and a wait of the same length per cell, then one
+// frame, the way the board screens sequence their moves.
+class Walker : public eng::Behaviour {
+public:
+    std::vector<Vec3> cells;
+    std::vector<std::uint64_t> arrivals;
+    bool done = false;
+
+    eng::Routine walk(double stepSeconds) {
+        for (const Vec3& cell : cells) {
+            eng::moveTo(gameObject(), cell, stepSeconds).setEase(Ease::Linear);
+            co_await eng::Seconds(stepSeconds);
+            co_await eng::NextFrame();
+            if (transform().position() == cell) arrivals.push_back(runtime().time().frameCount());
+        }
+        done = true;
+    }
+};
+
+TEST_F(Tweens, CellByCellWalkTakesItsStepsPlusAFrameEachAtAnySpeed) {
+    struct Case {
+        double scale;
+        std::uint64_t framesPerCell;
+    };
+    // 0.15 s per cell at 30 fps: 5 frames, plus one; at scale 3 two frames (0.1 s per
+    // frame), plus one; at scale 20 one, plus one.
+    const Case cases[] = {{1, 6}, {2, 4}, {3, 3}, {10, 2}, {20, 2}};
+    for (const Case& c : cases) {
+        eng::HeadlessRunner local(30);
+        local.runtime().time().setTimeScale(c.scale);
+        auto* walker = local.runtime().createObject("token")->add<Walker>();
+        walker->cells = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}};
+        walker->startRoutine(walker->walk(0.15));
+        ASSERT_TRUE(local.runUntil([&] { return walker->done; }, 10));
+        ASSERT_EQ(walker->arrivals.size(), 4u) << "scale " << c.scale;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(walker->arrivals[i], c.framesPerCell * (i + 1)) << "scale " << c.scale;
+        }
+    }
+}
+
+}  // namespace
