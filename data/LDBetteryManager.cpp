@@ -21,6 +21,7 @@ LDBetteryManager::LDBetteryManager() {
     setCurrentTableIndex(2);
     ChessCountCurrent = 2;
     isOnline = false;
+    setPercentRandom();
 }
 
 LDBetteryManager* LDBetteryManager::getInstance() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProfileFixture.h"
 #include "data/LDMoneyFormats.h"
 #include "engine/HeadlessRunner.h"
 #include "match/LDTurnManager.h"
@@ -10,7 +11,7 @@ namespace {
 
 using namespace TARN::LUDO;
 
-class LDBetteryManagerTest : public ::testing::Test {
+class LDBetteryManagerTest : public ProfileFixture {
 protected:
     eng::HeadlessRunner runner;
 };
@@ -22,6 +23,7 @@ TEST_F(LDBetteryManagerTest, StartsWithFourSeatsFourTokensAndTheDefaultBet) {
     EXPECT_EQ(LDBetteryManager::getCurrentTableIndex(), 2);
     EXPECT_EQ(LDBetteryManager::getCurrentChessCount(), 2);
     EXPECT_FALSE(LDBetteryManager::getModeOnline());
+    EXPECT_FLOAT_EQ(LDBetteryManager::getPercentRandom(), 0.3f);  // no match finished yet
     EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 4u);
 }
 
