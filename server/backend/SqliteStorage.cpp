@@ -115,6 +115,7 @@ std::vector<LeaderboardEntry> readBoard(SqliteStatement& stmt, std::int64_t star
 
 SqliteStorage::SqliteStorage(const std::string& path) : db_(path) {
     migrate();
+    checkpointer_ = std::make_unique<WalCheckpointer>(db_.handle(), path);
 }
 
 int SqliteStorage::schemaVersion() {
