@@ -26,7 +26,7 @@ public:
     // Finds the player of a device (by the hash of its identifier) or, when asked, creates one.
     virtual std::optional<LoginRecord> login(const std::string& deviceHash, bool create,
                                              std::int64_t now) = 0;
-    // Stores a session under the hash of its ticket and drops the player's expired ones.
+    // Stores a session under the hash of its ticket and drops some expired ones.
     virtual void addSession(const std::string& ticketHash, const std::string& playerId,
                             std::int64_t expiresAt, std::int64_t now) = 0;
     virtual std::optional<SessionRecord> findSession(const std::string& ticketHash) = 0;

@@ -74,6 +74,8 @@ CREATE TABLE trade_offered(
     PRIMARY KEY(trade_id, instance_id)
 ) WITHOUT ROWID;
 )sql",
+    // Sessions of players who never come back are purged by expiry, not by player.
+    "CREATE INDEX sessions_expiry ON sessions(expires_at);",
 };
 
 constexpr int kVersion = static_cast<int>(std::size(kMigrations));
@@ -163,9 +165,12 @@ std::optional<LoginRecord> SqliteStorage::login(const std::string& deviceHash, b
 void SqliteStorage::addSession(const std::string& ticketHash, const std::string& playerId,
                                std::int64_t expiresAt, std::int64_t now) {
     db_.transaction([&] {
-        db_.prepare("DELETE FROM sessions WHERE player_id = ? AND expires_at <= ?")
-            .bind(1, playerId)
-            .bind(2, now)
+        // A bounded share of the expired sessions goes with each login, so the table stays
+        // the size of the live ones without a pause to sweep it.
+        db_.prepare(
+               "DELETE FROM sessions WHERE ticket_hash IN (SELECT ticket_hash FROM sessions "
+               "WHERE expires_at <= ? LIMIT 16)")
+            .bind(1, now)
             .run();
         db_.prepare("INSERT INTO sessions(ticket_hash, player_id, expires_at) VALUES(?, ?, ?)")
             .bind(1, ticketHash)

@@ -72,6 +72,24 @@ TEST_F(BackendApiTest, TicketsExpireAfterTheirLifetime) {
     EXPECT_EQ(post("/v1/user-data/get", "{}", login("phone")).status, 200);
 }
 
+TEST_F(BackendApiTest, ExpiredSessionsArePurgedByLaterLogins) {
+    auto sessions = [&] {
+        auto& count = storage_.database().prepare("SELECT COUNT(*) FROM sessions");
+        count.step();
+        auto rows = count.columnInt(0);
+        count.reset();
+        return rows;
+    };
+    for (int i = 0; i < 20; ++i) login("gone-" + std::to_string(i));
+    EXPECT_EQ(sessions(), 20);
+    now_ += 61;
+    // Each login takes up to 16 expired sessions along, whoever they belonged to.
+    login("new-1");
+    EXPECT_EQ(sessions(), 5);
+    login("new-2");
+    EXPECT_EQ(sessions(), 2);
+}
+
 TEST_F(BackendApiTest, TicketsAndDeviceIdentifiersAreNotStoredInTheClear) {
     auto ticket = login("device-identifier-42");
     storage_.database().exec("PRAGMA wal_checkpoint(FULL)");
@@ -218,6 +236,27 @@ TEST_F(BackendApiTest, FriendsBoardIsAWindowAroundThePlayer) {
     ASSERT_EQ(board.size(), 3u);
     EXPECT_EQ(board[2]["playerId"], ids[0]);
     EXPECT_EQ(board[0]["value"], 200);
+}
+
+TEST(SqliteStorageTest, AnOlderFileIsMigratedWithItsData) {
+    ludo::testing::TempDir dir;
+    auto file = dir.path() + "/db.sqlite3";
+    {
+        SqliteStorage storage(file);
+        ASSERT_TRUE(storage.login("hash", true, 1));
+        // Back to the first layout, as an earlier server left it.
+        storage.database().exec("DROP INDEX sessions_expiry; PRAGMA user_version=1");
+    }
+    SqliteStorage upgraded(file);
+    EXPECT_EQ(upgraded.database().userVersion(), SqliteStorage::schemaVersion());
+    auto& index = upgraded.database().prepare(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'sessions_expiry'");
+    index.step();
+    EXPECT_EQ(index.columnInt(0), 1);
+    index.reset();
+    auto found = upgraded.login("hash", false, 2);
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->created);
 }
 
 TEST(SqliteStorageTest, SchemaIsVersionedAndANewerFileIsRefused) {
