@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
         {"leaderboard_top20_p99_ms", percentile(boardLatencies, 0.99)},
         {"failures", failures},
         {"server_cpu", serverCpu},
+        // The per-player rate limit is lifted for the load; it would refuse most of it.
+        {"rate_limited", false},
     };
     std::printf("user-data updates: %.0f/s, p50 %.3f ms, p99 %.3f ms\n",
                 figures["updates_per_second"].get<double>(), figures["update_p50_ms"].get<double>(),
