@@ -31,9 +31,11 @@ std::string randomHex(std::size_t bytes) {
 }
 
 std::string sha256Hex(std::string_view text) {
+    // Every request hashes its ticket; fetching the algorithm once spares OpenSSL's lookup.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    if (!sha256 || EVP_Digest(text.data(), text.size(), digest, &size, sha256, nullptr) != 1) {
         throw std::runtime_error("sha256 failed");
     }
     return toHex(digest, size);

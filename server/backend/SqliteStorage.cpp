@@ -229,13 +229,21 @@ StorageRefusal SqliteStorage::writeData(DataScope scope, const std::string& play
     const auto scopeNumber = static_cast<std::int64_t>(scope);
     std::vector<DataWriteOutcome> done;
     auto refusal = refusable(db_, [&] {
-        auto& count = db_.prepare(
-            "SELECT COUNT(*) FROM player_data WHERE player_id = ? AND scope = ? AND value IS NOT "
-            "NULL");
-        count.bind(1, playerId).bind(2, scopeNumber);
-        count.step();
-        auto keys = static_cast<std::size_t>(count.columnInt(0));
-        count.reset();
+        // Counted only when a new key needs it: most writes replace a key that exists. The
+        // count sees this transaction's earlier writes, and is kept up to date after.
+        std::optional<std::size_t> keys;
+        auto countKeys = [&]() -> std::size_t& {
+            if (!keys) {
+                auto& count = db_.prepare(
+                    "SELECT COUNT(*) FROM player_data WHERE player_id = ? AND scope = ? AND "
+                    "value IS NOT NULL");
+                count.bind(1, playerId).bind(2, scopeNumber);
+                count.step();
+                keys = static_cast<std::size_t>(count.columnInt(0));
+                count.reset();
+            }
+            return *keys;
+        };
 
         for (const auto& write : writes) {
             auto& find = db_.prepare(
@@ -257,7 +265,9 @@ StorageRefusal SqliteStorage::writeData(DataScope scope, const std::string& play
             }
             std::int64_t seq = write.seq.value_or(storedSeq);
             if (write.value) {
-                if (!storedValue && ++keys > maxKeys) throw Refused{StorageRefusal::TooManyKeys};
+                if (!storedValue && ++countKeys() > maxKeys) {
+                    throw Refused{StorageRefusal::TooManyKeys};
+                }
                 db_.prepare(
                        "INSERT INTO player_data(player_id, scope, key, value, seq) "
                        "VALUES(?, ?, ?, ?, ?) ON CONFLICT(player_id, scope, key) "
@@ -269,7 +279,7 @@ StorageRefusal SqliteStorage::writeData(DataScope scope, const std::string& play
                     .bind(5, seq)
                     .run();
             } else if (write.seq) {
-                if (storedValue) --keys;
+                if (storedValue && keys) --*keys;
                 db_.prepare(
                        "INSERT INTO player_data(player_id, scope, key, value, seq) "
                        "VALUES(?, ?, ?, NULL, ?) ON CONFLICT(player_id, scope, key) "
@@ -280,7 +290,7 @@ StorageRefusal SqliteStorage::writeData(DataScope scope, const std::string& play
                     .bind(4, seq)
                     .run();
             } else {
-                if (storedValue) --keys;
+                if (storedValue && keys) --*keys;
                 db_.prepare("DELETE FROM player_data WHERE player_id = ? AND scope = ? AND key = ?")
                     .bind(1, playerId)
                     .bind(2, scopeNumber)
