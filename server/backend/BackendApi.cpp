@@ -428,6 +428,23 @@ BackendApi::BackendApi(BackendStorage& storage, BackendSettings settings, Now no
       now_(std::move(now)),
       limiter_(settings_.requestsPerSecond, settings_.requestBurst) {}
 
+std::vector<ApiResponse> BackendApi::handleBatch(const std::vector<Request>& requests) {
+    std::vector<ApiResponse> responses;
+    responses.reserve(requests.size());
+    try {
+        storage_.batch([&] {
+            for (const auto& request : requests) {
+                responses.push_back(handle(request.path, request.body, request.ticket));
+            }
+        });
+    } catch (const std::exception& error) {
+        logError("backend_commit_failed", {{"what", error.what()}, {"requests", requests.size()}});
+        responses.assign(requests.size(),
+                         failure({500, "InternalError", "the request could not be completed"}));
+    }
+    return responses;
+}
+
 std::optional<SessionRecord> BackendApi::findSession(const std::string& ticketHash) {
     auto cached = sessions_.find(ticketHash);
     if (cached != sessions_.end()) return cached->second;

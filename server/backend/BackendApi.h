@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "server/backend/BackendSettings.h"
 #include "server/backend/BackendStorage.h"
@@ -30,6 +31,16 @@ public:
     BackendApi(BackendStorage& storage, BackendSettings settings, Now now);
 
     ApiResponse handle(std::string_view path, std::string_view body, std::string_view ticket);
+
+    struct Request {
+        std::string_view path;
+        std::string_view body;
+        std::string_view ticket;
+    };
+    // Handles requests that arrived together under one commit, which costs the database
+    // one write for all of them. Each answer is as handle() would give it; if the commit
+    // fails, every answer is a 500, so nothing is acknowledged that is not stored.
+    std::vector<ApiResponse> handleBatch(const std::vector<Request>& requests);
 
     const BackendSettings& settings() const { return settings_; }
 

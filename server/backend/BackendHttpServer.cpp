@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <unordered_set>
+#include <vector>
 
 #include "server/ServerLog.h"
 #include "server/backend/BackendApi.h"
@@ -27,8 +28,52 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+// A request waiting for the batch it joined; its connection sleeps on the timer until the
+// batch is done.
+struct PendingRequest {
+    explicit PendingRequest(asio::io_context& io)
+        : done(io, asio::steady_timer::time_point::max()) {}
+    BackendApi::Request request;
+    ApiResponse answer;
+    asio::steady_timer done;
+};
+
 struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
     Impl(asio::io_context& io, BackendApi& api) : io(io), api(api), acceptor(io) {}
+
+    // Requests read in the same turn of the event loop are answered after one commit.
+    // The batch runs once every read that was ready has been queued, so no request waits
+    // for others that have not arrived.
+    asio::awaitable<ApiResponse> handle(BackendApi::Request request) {
+        PendingRequest pending(io);
+        pending.request = request;
+        batch.push_back(&pending);
+        if (batch.size() == 1) {
+            asio::post(io, [self = shared_from_this()] { self->runBatch(); });
+        }
+        beast::error_code ignored;
+        co_await pending.done.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        co_return std::move(pending.answer);
+    }
+
+    void runBatch() {
+        std::vector<PendingRequest*> running;
+        running.swap(batch);
+        std::vector<BackendApi::Request> requests;
+        requests.reserve(running.size());
+        for (auto* pending : running) requests.push_back(pending->request);
+        std::vector<ApiResponse> answers;
+        try {
+            answers = api.handleBatch(requests);
+        } catch (...) {
+            // Every waiting connection must be woken, whatever failed.
+            answers.assign(running.size(), errorAnswer(500, "InternalError", "unexpected failure"));
+        }
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            running[i]->answer = std::move(answers[i]);
+            running[i]->done.cancel();
+        }
+    }
 
     asio::awaitable<void> acceptLoop() {
         auto self = shared_from_this();
@@ -114,7 +159,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
                 if (authorization.substr(0, bearer.size()) == bearer) {
                     ticket = authorization.substr(bearer.size());
                 }
-                answer = api.handle(request.target(), request.body(), ticket);
+                answer = co_await handle({request.target(), request.body(), ticket});
             }
             bool keepAlive = request.keep_alive();
             auto response = respond(answer, request.version(), keepAlive);
@@ -132,6 +177,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
     BackendApi& api;
     tcp::acceptor acceptor;
     std::unordered_set<beast::tcp_stream*> streams;
+    std::vector<PendingRequest*> batch;
 };
 
 BackendHttpServer::BackendHttpServer(asio::io_context& io, BackendApi& api)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,11 @@ public:
 class BackendStorage {
 public:
     virtual ~BackendStorage() = default;
+
+    // Runs several operations as one commit: each still succeeds or fails on its own, and
+    // none is durable before the body returned and the commit succeeded. Throws
+    // StorageError when the commit fails.
+    virtual void batch(const std::function<void()>& body) = 0;
 
     // Finds the player of a device (by the hash of its identifier) or, when asked, creates one.
     virtual std::optional<LoginRecord> login(const std::string& deviceHash, bool create,

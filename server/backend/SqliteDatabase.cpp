@@ -52,7 +52,15 @@ int SqliteDatabase::changes() const {
 
 void SqliteDatabase::transaction(const std::function<void()>& body) {
     if (inTransaction_) {
-        body();
+        // Inside a batch each operation keeps its own all-or-nothing.
+        prepare("SAVEPOINT nested").run();
+        try {
+            body();
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+            throw;
+        }
+        prepare("RELEASE nested").run();
         return;
     }
     prepare("BEGIN IMMEDIATE").run();

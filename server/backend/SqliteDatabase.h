@@ -32,6 +32,8 @@ public:
     int changes() const;
 
     // Runs the body in one write transaction (BEGIN IMMEDIATE); rolls back if it throws.
+    // Inside another transaction it is a savepoint: rolled back alone, committed with the
+    // outer one.
     void transaction(const std::function<void()>& body);
 
     sqlite3* handle() { return db_; }

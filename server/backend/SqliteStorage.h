@@ -19,6 +19,8 @@ public:
     static int schemaVersion();
     SqliteDatabase& database() { return db_; }
 
+    void batch(const std::function<void()>& body) override { db_.transaction(body); }
+
     std::optional<LoginRecord> login(const std::string& deviceHash, bool create,
                                      std::int64_t now) override;
     void addSession(const std::string& ticketHash, const std::string& playerId,

@@ -201,6 +201,33 @@ TEST_F(BackendApiTest, KeysPerPlayerAreLimitedAndARefusedBatchWritesNothing) {
               200);
 }
 
+TEST_F(BackendApiTest, ARefusedRequestInABatchLeavesNoTraceAndTheOthersCommit) {
+    auto ticket = login("phone");
+    auto other = login("other");
+    const std::string first = R"({"entries":[{"key":"a","value":"1"}]})";
+    // Writes x and y before z overflows the three keys allowed.
+    const std::string refused =
+        R"({"entries":[{"key":"x","value":"1"},{"key":"y","value":"1"},{"key":"z","value":"1"}]})";
+    const std::string last = R"({"entries":[{"key":"b","value":"2"}]})";
+    auto answers = api_.handleBatch({{"/v1/user-data/update", first, ticket},
+                                     {"/v1/user-data/update", refused, ticket},
+                                     {"/v1/user-data/get", "{}", "forged"},
+                                     {"/v1/user-data/update", last, ticket},
+                                     {"/v1/user-data/update", first, other}});
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_EQ(code(answers[1]), "TooManyKeys");
+    EXPECT_EQ(answers[2].status, 401);
+    EXPECT_EQ(answers[3].status, 200);
+    EXPECT_EQ(answers[4].status, 200);
+
+    auto data = Json::parse(post("/v1/user-data/get", "{}", ticket).body)["data"];
+    EXPECT_EQ(data.size(), 2u);
+    EXPECT_EQ(data["a"]["value"], "1");
+    EXPECT_EQ(data["b"]["value"], "2");
+    EXPECT_EQ(Json::parse(post("/v1/user-data/get", "{}", other).body)["data"].size(), 1u);
+}
+
 TEST_F(BackendApiTest, FriendsBoardIsAWindowAroundThePlayer) {
     std::vector<std::string> tickets;
     std::vector<std::string> ids;
