@@ -57,8 +57,17 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void runBatch() {
+        // A bounded batch keeps one commit, and the wait of its first request, short.
+        constexpr std::size_t kMaxBatch = 256;
+        if (batch.empty()) return;
         std::vector<PendingRequest*> running;
-        running.swap(batch);
+        if (batch.size() <= kMaxBatch) {
+            running.swap(batch);
+        } else {
+            running.assign(batch.begin(), batch.begin() + kMaxBatch);
+            batch.erase(batch.begin(), batch.begin() + kMaxBatch);
+            asio::post(io, [self = shared_from_this()] { self->runBatch(); });
+        }
         std::vector<BackendApi::Request> requests;
         requests.reserve(running.size());
         for (auto* pending : running) requests.push_back(pending->request);
