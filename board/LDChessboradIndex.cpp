@@ -1,0 +1,221 @@
+#include "board/LDChessboradIndex.h"
+
+#include <algorithm>
+
+#include "board/LDChessController.h"
+#include "board/LDChessManager.h"
+#include "core/LDConfig.h"
+#include "data/LDBetteryManager.h"
+#include "match/LDSoundManager.h"
+#include "match/LDTurnManager.h"
+
+namespace TARN::LUDO {
+
+LDChessboradIndex::LDChessboradIndex(const LDCellLayout& layout)
+    : ColorEnum(layout.ColorEnum),
+      isHasEffect(layout.isHasEffect),
+      SortingLayer(layout.SortingLayer),
+      NeedFlip(layout.NeedFlip),
+      SortingLayerRoot(layout.SortingLayerRoot),
+      isEndIndex(layout.isEndIndex),
+      isSafe(layout.isSafe),
+      isSortingOther(layout.isSortingOther),
+      isEnd(layout.isEnd),
+      Position(layout.Position),
+      Width(layout.Width),
+      Height(layout.Height),
+      IndexType(layout.IndexType),
+      Join(layout.Join) {}
+
+void LDChessboradIndex::SetFill(LDChessManager* chessManager) {
+    switch (LDBetteryManager::getCurrentRule()) {
+        case LDRuleEnum::CHINA:
+            SetFillChina(chessManager);
+            break;
+        case LDRuleEnum::GERMANY:
+            SetFillGermany(chessManager);
+            break;
+        default:
+            SetFillIndia(chessManager);
+            break;
+    }
+}
+
+void LDChessboradIndex::kickOccupant(LDChessManager* arriving) {
+    LDChessManager* occupant = ChessManager;
+    occupant->SortingOrder = SortingLayerRoot;
+    arriving->Controller()->Kick(occupant);
+}
+
+void LDChessboradIndex::stackArrival(LDChessManager* chessManager) {
+    if (isHasEffect) PlayEffectStar();
+    ChessManagers.push_back(chessManager);
+    SettingSpriteOnIndex(chessManager);
+    MiniChess();
+}
+
+void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
+    LDChessController* controller = chessManager->Controller();
+    const bool walkedSix = controller->NextStep.size() == 6;
+    if (!isSafe) {
+        if (isFill && ChessManager != nullptr) {
+            kickOccupant(chessManager);
+        } else if (!walkedSix) {
+            LDTurnManager::getInstance()->NextTurn();
+        }
+        isFill = true;
+        ChessManager = chessManager;
+        SettingSpriteOnIndex(chessManager);
+        return;
+    }
+    stackArrival(chessManager);
+    if (chessManager->StateEnum == LDChessStateEnum::END) {
+        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        controller->Animation_End();
+        return;
+    }
+    if (walkedSix) return;
+    const int table = LDBetteryManager::getCurrentTableIndex();
+    if (controller->ChessNextStateEnum == LDChessNextStateEnum::START &&
+        controller->NextIndex ==
+            LDConfig::GAMEPLAY::KEY_INDEX_START()[table][chessManager->IndexMP])
+        return;
+    LDTurnManager::getInstance()->NextTurn();
+}
+
+void LDChessboradIndex::SetFillGermany(LDChessManager* chessManager) {
+    if (!isSafe) {
+        if (isFill && ChessManager != nullptr) kickOccupant(chessManager);
+        isFill = true;
+        ChessManager = chessManager;
+        SettingSpriteOnIndex(chessManager);
+        return;
+    }
+    stackArrival(chessManager);
+    if (chessManager->StateEnum == LDChessStateEnum::END) {
+        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        chessManager->Controller()->Animation_End();
+    }
+}
+
+void LDChessboradIndex::SetFillChina(LDChessManager* chessManager) {
+    // Every cell an Aeroplane token can reach is safe; a record elsewhere is ignored.
+    if (!isSafe) return;
+    if (isHasEffect) PlayEffectStar();
+    bool kicked = false;
+    if (!ChessManagers.empty() && ChessManagers.front()->ColorEnum != chessManager->ColorEnum) {
+        const std::vector<LDChessManager*> victims = ChessManagers;
+        for (LDChessManager* victim : victims) {
+            victim->SortingOrder = SortingLayerRoot;
+            chessManager->Controller()->Kick(victim);
+        }
+        SetBlank();
+        kicked = true;
+    }
+    isFill = true;
+    ChessManagers.push_back(chessManager);
+    if (isEnd) {
+        chessManager->Controller()->EndChina();
+        return;
+    }
+    SettingSpriteOnIndex(chessManager);
+    MiniChess();
+    if (!kicked && chessManager->StateEnum == LDChessStateEnum::END) {
+        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        chessManager->Controller()->Animation_End();
+    }
+}
+
+void LDChessboradIndex::SetBlank(LDChessManager* chessManager) {
+    switch (LDBetteryManager::getCurrentRule()) {
+        case LDRuleEnum::CHINA:
+            SetBlankChina(chessManager);
+            break;
+        case LDRuleEnum::GERMANY:
+            SetBlankGermany(chessManager);
+            break;
+        default:
+            SetBlankIndia(chessManager);
+            break;
+    }
+}
+
+void LDChessboradIndex::removeFromStack(LDChessManager* chessManager) {
+    auto found = std::find(ChessManagers.begin(), ChessManagers.end(), chessManager);
+    if (found != ChessManagers.end()) ChessManagers.erase(found);
+    MiniChess();
+}
+
+void LDChessboradIndex::SetBlankIndia(LDChessManager* chessManager) {
+    if (isSafe) {
+        removeFromStack(chessManager);
+        return;
+    }
+    isFill = false;
+    ChessManager = nullptr;
+}
+
+void LDChessboradIndex::SetBlankGermany(LDChessManager* chessManager) {
+    SetBlankIndia(chessManager);
+}
+
+void LDChessboradIndex::SetBlankChina(LDChessManager* chessManager) {
+    if (isSafe) {
+        removeFromStack(chessManager);
+        if (ChessManagers.empty()) isFill = false;
+        return;
+    }
+    isFill = false;
+    ChessManager = nullptr;
+}
+
+void LDChessboradIndex::SetBlank() {
+    isFill = false;
+    ChessManager = nullptr;
+    ChessManagers.clear();
+}
+
+void LDChessboradIndex::SettingSpriteOnIndex(LDChessManager* chessManager) const {
+    chessManager->SortingOrder = SortingLayer + SortingLayerRoot;
+}
+
+void LDChessboradIndex::SettingSpriteOnIndex(LDChessManager* chessManager, int order) const {
+    chessManager->SortingOrder = order + SortingLayer + SortingLayerRoot;
+}
+
+void LDChessboradIndex::MiniChess() {
+    const int count = static_cast<int>(ChessManagers.size());
+    if (count == 1) {
+        ChessManagers.front()->Scale = 1;
+        ChessManagers.front()->Position = Position;
+        return;
+    }
+    const bool alongHeight = Width < Height;
+    const float length = alongHeight ? Height : Width;
+    for (int i = 0; i < count; ++i) {
+        LDChessManager* token = ChessManagers[i];
+        const float offset = -length / 2 + (i + 1) * length / (count + 1);
+        token->Position = Position;
+        if (alongHeight)
+            token->Position.y += offset;
+        else
+            token->Position.x += offset;
+        token->Scale = 1.3f / count;
+        token->SortingOrder = SortingLayer + SortingLayerRoot + (isSortingOther ? -i : i);
+    }
+}
+
+void LDChessboradIndex::PlayEffectStar() {
+    if (Effect) Effect(*this);
+}
+
+void LDChessboradIndex::PlayEffectRun(LDColorTableEnum colorTableEnum) {
+    if (EffectRun) EffectRun(*this, colorTableEnum);
+}
+
+LDChessManager* LDChessboradIndex::FirstOccupant() const {
+    if (!ChessManagers.empty()) return ChessManagers.front();
+    return ChessManager;
+}
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "board/LDBoardLayout.h"
+#include "core/LDEnums.h"
+#include "engine/Color.h"
+#include "engine/Vector3.h"
+
+namespace TARN::LUDO {
+
+class LDChessManager;
+
+// One cell of the track or of a home lane and the tokens standing on it.
+class LDChessboradIndex {
+public:
+    LDChessboradIndex() = default;
+    explicit LDChessboradIndex(const LDCellLayout& layout);
+
+    // Spawners of the star effect (on landing) and the trail effect (when passed); empty
+    // spawns nothing.
+    std::function<void(LDChessboradIndex&)> Effect;
+    std::function<void(LDChessboradIndex&, LDColorTableEnum)> EffectRun;
+    LDTurnEnum ColorEnum = LDTurnEnum::UNKNOW;
+    bool isHasEffect = false;
+    bool isFill = false;
+    // The single occupant of a non-safe cell.
+    LDChessManager* ChessManager = nullptr;
+    // The stack on a safe cell, in arrival order.
+    std::vector<LDChessManager*> ChessManagers;
+    int SortingLayer = 0;
+    bool NeedFlip = false;
+    int SortingLayerRoot = 0;
+    bool isEndIndex = false;
+    bool isSafe = false;
+    bool isSortingOther = false;
+    bool isEnd = false;
+
+    // Where the cell is: its place on the board and its picture's size and tint.
+    eng::Vector3 Position;
+    float Width = 1;
+    float Height = 1;
+    eng::Color UIColor{1, 1, 1, 1};
+    LDIndexType IndexType = LDIndexType::NORMAL;
+    LDJoinChessEnum Join = LDJoinChessEnum::NORMAL;
+    // Which list holds the cell: the track (LaneOwner UNKNOW) or that seat's lane.
+    LDTurnEnum LaneOwner = LDTurnEnum::UNKNOW;
+    int CellIndex = 0;
+
+    // A token arrives; it already holds its new state. Applies kicks and, in Ludo, passes
+    // or keeps the turn.
+    void SetFill(LDChessManager* chessManager);
+    void SetFillIndia(LDChessManager* chessManager);
+    void SetFillChina(LDChessManager* chessManager);
+    void SetFillGermany(LDChessManager* chessManager);
+    // A token leaves.
+    void SetBlank(LDChessManager* chessManager);
+    void SetBlankIndia(LDChessManager* chessManager);
+    void SetBlankChina(LDChessManager* chessManager);
+    void SetBlankGermany(LDChessManager* chessManager);
+    // Empties the cell.
+    void SetBlank();
+
+    void SettingSpriteOnIndex(LDChessManager* chessManager) const;
+    void SettingSpriteOnIndex(LDChessManager* chessManager, int order) const;
+    // Lays out the stack: one token full size in the middle, more spread along the longer
+    // side at 1.3 / n.
+    void MiniChess();
+    void PlayEffectStar();
+    void PlayEffectRun(LDColorTableEnum colorTableEnum);
+
+    // The first token on the cell (stack or single occupant), or nullptr.
+    LDChessManager* FirstOccupant() const;
+
+private:
+    void removeFromStack(LDChessManager* chessManager);
+    void stackArrival(LDChessManager* chessManager);
+    void kickOccupant(LDChessManager* arriving);
+};
+
+}  // namespace TARN::LUDO

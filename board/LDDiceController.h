@@ -1,0 +1,12 @@
+#pragma once
+
+namespace TARN::LUDO {
+
+// The match's dice.
+class LDDiceController {
+public:
+    // The last face, 1..6; -1 before the first throw.
+    int Result = -1;
+};
+
+}  // namespace TARN::LUDO
