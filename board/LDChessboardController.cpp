@@ -894,6 +894,74 @@ bool LDChessboardController::CheckEndWay_Lucky(int index, int countwalk,
     return !lane.at(cell)->isFill && CheckCanEndGermany(lane, cell);
 }
 
+// ---------------------------------------------------------------- positions
+
+void LDChessboardController::PlaceChess(LDChessManager* chessManager, LDChessStateEnum state,
+                                        int index, int countWalk) {
+    chessManager->StateEnum = state;
+    chessManager->Index = state == LDChessStateEnum::WAIT ? 0 : index;
+    chessManager->CountWalk = state == LDChessStateEnum::WAIT ? -1 : countWalk;
+    LDChessboradIndex* cell = CellOf(chessManager);
+    if (cell == nullptr) {
+        const auto& house = ReturnCurrentListHouse(chessManager->ColorEnum);
+        if (chessManager->HouseIndex >= 0 &&
+            chessManager->HouseIndex < static_cast<int>(house.size())) {
+            const LDChessHouseIndex* slot = house[chessManager->HouseIndex];
+            chessManager->Position = slot->Position;
+            chessManager->Scale = 1;
+            slot->SettingSpriteOnIndex(chessManager);
+        }
+        return;
+    }
+    if (cell->isSafe) {
+        cell->ChessManagers.push_back(chessManager);
+        if (LDBetteryManager::getCurrentRule() == LDRuleEnum::CHINA) cell->isFill = true;
+        cell->SettingSpriteOnIndex(chessManager);
+        cell->MiniChess();
+    } else if (LDBetteryManager::getCurrentRule() != LDRuleEnum::CHINA) {
+        cell->isFill = true;
+        cell->ChessManager = chessManager;
+        chessManager->Position = cell->Position;
+        chessManager->Scale = 1;
+        cell->SettingSpriteOnIndex(chessManager);
+    }
+}
+
+bool LDChessboardController::IsRecordConsistent(const LDChessManager* chessManager) const {
+    const Constants& rules = constants();
+    const int max = rules.max;
+    const int walked = chessManager->CountWalk;
+    const int index = chessManager->Index;
+    const bool germany = rules.rule == LDRuleEnum::GERMANY;
+    const int laneStart = germany ? max : max - 1;
+    const int laneLength = germany ? 4 : 6;
+    switch (chessManager->StateEnum) {
+        case LDChessStateEnum::WAIT:
+            return walked == -1 && index == 0;
+        case LDChessStateEnum::RUN: {
+            if (walked < 0 || walked >= laneStart) return false;
+            if (chessManager->IndexMP < 0 ||
+                chessManager->IndexMP >= static_cast<int>(rules.start.size()))
+                return false;
+            const int start = rules.start[chessManager->IndexMP];
+            if (rules.rule == LDRuleEnum::CHINA && start >= max) {
+                if (walked == 0) return index == start;
+                const auto seat = static_cast<std::size_t>(chessManager->ColorEnum);
+                if (seat >= rules.startRun.size()) return false;
+                return index == (rules.startRun[seat] + walked) % max;
+            }
+            return index == (start + walked) % max;
+        }
+        case LDChessStateEnum::IN_STABLE:
+            return walked >= laneStart && walked < laneStart + laneLength - 1 &&
+                   index == walked - laneStart;
+        case LDChessStateEnum::END:
+            if (germany) return walked >= max && walked <= max + 3 && index == walked - max;
+            return walked == max + 4 && index == laneLength - 1;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- destination tint
 
 void LDChessboardController::ChangeColorSuggestChess(eng::Color* image) {

@@ -133,6 +133,11 @@ public:
     bool CheckKickWay_Lucky(int index, int countwalk, LDChessManager* chessManager) const;
     bool CheckEndWay_Lucky(int index, int countwalk, LDChessManager* chessManager) const;
 
+    // Puts a token at a recorded position without kicks, reactions or turn changes: resuming
+    // a match and laying out a position for analysis. The cell must be free for it.
+    void PlaceChess(LDChessManager* chessManager, LDChessStateEnum state, int index, int countWalk);
+    // The token's cell index agrees with its state and walked count on this board.
+    bool IsRecordConsistent(const LDChessManager* chessManager) const;
     // The cell a token stands on (track or lane), or nullptr in the house.
     LDChessboradIndex* CellOf(const LDChessManager* chessManager) const;
     // Paints the destination of the person's move green, or red when it kicks.
