@@ -21,9 +21,8 @@ const std::vector<std::vector<eng::Color>> GAMEPLAY::KEY_COLOR = {
      {0.2f, 0, 0.2470588f}},
 };
 
-const std::vector<eng::Vector3> GAMEPLAY::KEY_SCALE_DICE = {
-    {0.8f, 0.8f, 0.8f}, {0.7f, 0.7f, 0.7f},    {0.6f, 0.6f, 0.6f},
-    {0.6f, 0.6f, 0.6f}, {0.55f, 0.55f, 0.55f},
+const std::vector<eng::Vec3> GAMEPLAY::KEY_SCALE_DICE = {
+    {0.8, 0.8, 0.8}, {0.7, 0.7, 0.7}, {0.6, 0.6, 0.6}, {0.6, 0.6, 0.6}, {0.55, 0.55, 0.55},
 };
 
 const std::vector<float> GAMEPLAY::KEY_SCALE_PLAYER = {1.2f, 1, 0.8f, 0.8f, 0.7f};

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Color.h"
-#include "engine/Vector3.h"
+#include "engine/Vec3.h"
 
 namespace TARN::LUDO {
 
@@ -15,7 +15,7 @@ namespace TARN::LUDO {
 struct LDConfig {
     struct GAMEPLAY {
         static const std::vector<std::vector<eng::Color>> KEY_COLOR;
-        static const std::vector<eng::Vector3> KEY_SCALE_DICE;
+        static const std::vector<eng::Vec3> KEY_SCALE_DICE;
         static const std::vector<float> KEY_SCALE_PLAYER;
         static const std::vector<std::string> KEY_LIST_STRING_LOADING_ONLINE;
         static const std::vector<std::string> KEY_LIST_BET;

@@ -2,11 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/Runtime.h"
+
 namespace TARN::LUDO {
 
 LDTurnManager* LDTurnManager::getInstance() {
-    static LDTurnManager instance;
-    return &instance;
+    if (!Instance) {
+        eng::Runtime& runtime = eng::Runtime::current();
+        LDTurnManager* found = runtime.findObjectOfType<LDTurnManager>(true);
+        if (found == nullptr) found = runtime.createObject("LDTurnManager")->add<LDTurnManager>();
+        Instance = found;
+        ListPlayer.clear();
+        Current = LDTurnEnum::PLAYER_0;
+        isAuto = false;
+    }
+    return Instance.get();
+}
+
+void LDTurnManager::awake() {
+    eng::markSurvive(gameObject());
 }
 
 void LDTurnManager::setListPlayer(int seats) {

@@ -3,15 +3,21 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace TARN::LUDO {
 
 // Whose turn it is and which colours are still playing. The state is shared by the whole
 // run: the match controller, the seats, the board, the snapshot and the online sync all
-// read and write it.
-class LDTurnManager {
+// read and write it. The behaviour only anchors that state in the running scenes.
+class LDTurnManager : public eng::Behaviour {
 public:
+    // The object in the loaded scenes (created when there is none). Finding it anew, after
+    // a first run or after its object was destroyed, resets the turn state.
     static LDTurnManager* getInstance();
+
+    void awake() override;
 
     // Rebuilds the turn order with the first `seats` colours (2..6); any other count
     // leaves it empty.
@@ -30,6 +36,7 @@ public:
     bool getIsAuto() const { return isAuto; }
     void setIsAuto(bool state) { isAuto = state; }
 
+    static inline eng::Handle<LDTurnManager> Instance;
     static inline LDTurnEnum Current = LDTurnEnum::PLAYER_0;
     static inline std::vector<LDTurnEnum> ListPlayer;
     // When true the person's seat is played by the computer (headless tools).

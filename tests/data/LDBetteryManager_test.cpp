@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "data/LDMoneyFormats.h"
+#include "engine/HeadlessRunner.h"
 #include "match/LDTurnManager.h"
 
 namespace {
 
 using namespace TARN::LUDO;
 
-TEST(LDBetteryManager, StartsWithFourSeatsFourTokensAndTheDefaultBet) {
+class LDBetteryManagerTest : public ::testing::Test {
+protected:
+    eng::HeadlessRunner runner;
+};
+
+TEST_F(LDBetteryManagerTest, StartsWithFourSeatsFourTokensAndTheDefaultBet) {
     LDBetteryManager::getInstance();
     EXPECT_EQ(LDBetteryManager::getCurrentBettery(), 50);
     EXPECT_EQ(LDBetteryManager::getCurrentRule(), LDRuleEnum::INDIA);
@@ -19,7 +25,7 @@ TEST(LDBetteryManager, StartsWithFourSeatsFourTokensAndTheDefaultBet) {
     EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 4u);
 }
 
-TEST(LDBetteryManager, TableIndexSeatsTheTurnOrderAtOnce) {
+TEST_F(LDBetteryManagerTest, TableIndexSeatsTheTurnOrderAtOnce) {
     LDBetteryManager::setCurrentTableIndex(4);
     EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 6u);
     LDBetteryManager::setCurrentTableIndex(0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+
 namespace {
 
 using namespace TARN::LUDO;
@@ -9,7 +12,30 @@ using Order = std::vector<LDTurnEnum>;
 constexpr LDTurnEnum P0 = LDTurnEnum::PLAYER_0, P1 = LDTurnEnum::PLAYER_1,
                      P2 = LDTurnEnum::PLAYER_2, P3 = LDTurnEnum::PLAYER_3;
 
-TEST(LDTurnManager, SeatCountsBuildAscendingOrdersAndOthersLeaveItEmpty) {
+class LDTurnManagerTest : public ::testing::Test {
+protected:
+    eng::HeadlessRunner runner;
+};
+
+TEST_F(LDTurnManagerTest, OneObjectSurvivesSceneLoadsAndANewOneStartsFresh) {
+    runner.runtime().registerScene("Other", [](eng::Runtime& rt) { rt.createObject("Board"); });
+    LDTurnManager* turns = LDTurnManager::getInstance();
+    turns->setListPlayer(3);
+    turns->setCurrentTurn(P2);
+    runner.runtime().loadScene("Other");
+    runner.step();
+    EXPECT_EQ(LDTurnManager::getInstance(), turns);
+    EXPECT_EQ(turns->getCurrentTurn(), P2);
+
+    turns->gameObject()->destroy();
+    runner.step();
+    LDTurnManager* fresh = LDTurnManager::getInstance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getCurrentTurn(), P0);
+    EXPECT_TRUE(fresh->getListPlayer().empty());
+}
+
+TEST_F(LDTurnManagerTest, SeatCountsBuildAscendingOrdersAndOthersLeaveItEmpty) {
     LDTurnManager& turns = *LDTurnManager::getInstance();
     for (int seats = 2; seats <= 6; ++seats) {
         turns.setListPlayer(seats);
@@ -23,7 +49,7 @@ TEST(LDTurnManager, SeatCountsBuildAscendingOrdersAndOthersLeaveItEmpty) {
     }
 }
 
-TEST(LDTurnManager, NextTurnWrapsAndAFinishedColourIsRemovedAfterAdvancing) {
+TEST_F(LDTurnManagerTest, NextTurnWrapsAndAFinishedColourIsRemovedAfterAdvancing) {
     LDTurnManager& turns = *LDTurnManager::getInstance();
     turns.setListPlayer(4);
     turns.setCurrentTurn(P2);
@@ -39,7 +65,7 @@ TEST(LDTurnManager, NextTurnWrapsAndAFinishedColourIsRemovedAfterAdvancing) {
     EXPECT_FALSE(turns.RemovePlayer(P3));
 }
 
-TEST(LDTurnManager, ColourOutsideTheOrderIsStuck) {
+TEST_F(LDTurnManagerTest, ColourOutsideTheOrderIsStuck) {
     LDTurnManager& turns = *LDTurnManager::getInstance();
     turns.setListPlayer(4);
     turns.setCurrentTurn(P1);
@@ -54,7 +80,7 @@ TEST(LDTurnManager, ColourOutsideTheOrderIsStuck) {
     EXPECT_EQ(turns.FectchTurn(), LDTurnEnum::UNKNOW);
 }
 
-TEST(LDTurnManager, ListIsACopyAndALastColourFollowsItself) {
+TEST_F(LDTurnManagerTest, ListIsACopyAndALastColourFollowsItself) {
     LDTurnManager& turns = *LDTurnManager::getInstance();
     turns.setListPlayer(2);
     Order copy = turns.getListPlayer();
