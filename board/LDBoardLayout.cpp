@@ -44,11 +44,11 @@ private:
     double apothem_;
 };
 
-eng::Vector3 toVector(Vec p) {
+eng::Vec3 toVector(Vec p) {
     auto clean = [](double value) {
         // Round away floating noise so mirrored cells compare equal.
         double rounded = std::round(value * 1e4) / 1e4;
-        return static_cast<float>(rounded == 0 ? 0.0 : rounded);
+        return rounded == 0 ? 0.0 : rounded;
     };
     return {clean(p.x), clean(p.y), 0};
 }
@@ -58,7 +58,7 @@ template <class T>
 void finishPlacement(T& item, int layer) {
     item.SortingLayerRoot = 1000 - static_cast<int>(std::lround(item.Position.y * 20));
     item.SortingLayer = layer;
-    item.NeedFlip = item.Position.x > 0.001f;
+    item.NeedFlip = item.Position.x > 0.001;
 }
 
 LDCellLayout makeCell(Vec p, double degrees, float size = 1) {

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "core/LDEnums.h"
-#include "engine/Vector3.h"
+#include "engine/Vec3.h"
 
 namespace TARN::LUDO {
 
 // One cell of a computed board: where it stands, how big it is, and the flags the rules and
 // the artwork read. Units are cells (a track cell is 1 x 1); y points up.
 struct LDCellLayout {
-    eng::Vector3 Position;
+    eng::Vec3 Position;
     float Width = 1;
     float Height = 1;
     // Degrees about the depth axis; the cell's width runs along this direction.
@@ -30,7 +30,7 @@ struct LDCellLayout {
 };
 
 struct LDHouseSlotLayout {
-    eng::Vector3 Position;
+    eng::Vec3 Position;
     float Size = 1;
     bool NeedFlip = false;
     int SortingLayerRoot = 0;

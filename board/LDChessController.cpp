@@ -4,6 +4,7 @@
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
 #include "data/LDBetteryManager.h"
+#include "engine/Transform.h"
 #include "match/LDSoundManager.h"
 
 namespace TARN::LUDO {
@@ -21,7 +22,7 @@ void LDChessController::AcceptRun() {
         LightActive = true;
         CanvasOrder = 10000;
     }
-    ChessManager->Scale = _indexScale;
+    ChessManager->Mini(_indexScale);
 }
 
 void LDChessController::DenyRun() {
@@ -29,7 +30,7 @@ void LDChessController::DenyRun() {
     ArrowActive = false;
     LightActive = false;
     CanvasOrder = 1;
-    ChessManager->Scale = 1;
+    ChessManager->Mini(1);
 }
 
 void LDChessController::Reset() {
@@ -56,8 +57,8 @@ void LDChessController::placeInHouse() {
         return;
     const LDChessHouseIndex* slot = house[ChessManager->HouseIndex];
     slot->SettingSpriteOnIndex(ChessManager);
-    ChessManager->Position = slot->Position;
-    ChessManager->Scale = 1;
+    ChessManager->transform().setPosition(slot->transform().position());
+    ChessManager->Mini(1);
 }
 
 void LDChessController::AnimationDie() {

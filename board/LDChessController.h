@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Behaviour.h"
 
 namespace TARN::LUDO {
 
@@ -13,7 +14,7 @@ class LDChessManager;
 // The behaviour of one token: the move the rules prepared for it, the offer of that move to
 // the person, and what happens to the token when it kicks, dies or finishes. The walk and
 // the timed sequences come with the match.
-class LDChessController {
+class LDChessController : public eng::Behaviour {
 public:
     LDChessboardController* chessboardController = nullptr;
     LDChessManager* ChessManager = nullptr;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "engine/Vector3.h"
+#include "engine/Behaviour.h"
 
 namespace TARN::LUDO {
 
 class LDChessManager;
 
-// One slot of a seat's house.
-class LDChessHouseIndex {
+// One slot of a seat's house; a component of the slot object.
+class LDChessHouseIndex : public eng::Behaviour {
 public:
-    eng::Vector3 Position;
     bool isFill = false;
     // A token placed here is drawn mirrored.
     bool NeedFlip = false;

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <memory>
-
 #include "core/LDEnums.h"
-#include "engine/Vector3.h"
+#include "engine/Behaviour.h"
 
 namespace TARN::LUDO {
 
 class LDChessController;
 
-// The record of one token, and where its picture stands.
-class LDChessManager {
+// The record of one token; a component of the token object, beside its controller.
+class LDChessManager : public eng::Behaviour {
 public:
-    LDChessManager();
-    ~LDChessManager();
-    LDChessManager(const LDChessManager&) = delete;
-    LDChessManager& operator=(const LDChessManager&) = delete;
-
     // Position of the owning seat in the match's player list.
     int IndexMP = 0;
     // Slot in the seat's house; the token's number within the seat.
@@ -29,21 +22,20 @@ public:
     // Steps walked from the seat's start cell; -1 in the house.
     int CountWalk = -1;
 
-    // The token's picture.
-    eng::Vector3 Position;
-    float Scale = 1;
+    // How the token's picture is drawn: its draw order and whether it is mirrored.
     int SortingOrder = 0;
     bool FlipX = false;
-    bool Active = true;
 
     void Reset();
-    void Mini(float percent) { Scale = percent; }
+    // Uniform display scale.
+    void Mini(float percent);
+    double Scale() const;
 
-    // The token's behaviour (prepared move, offer, kicks); owned by the token.
-    LDChessController* Controller() const { return controller_.get(); }
+    // The token's behaviour on the same object.
+    LDChessController* Controller() const;
 
 private:
-    std::unique_ptr<LDChessController> controller_;
+    mutable LDChessController* controller_ = nullptr;
 };
 
 }  // namespace TARN::LUDO

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDPlayerController.h"
 #include "match/LDTurnManager.h"
@@ -15,6 +18,7 @@
 namespace TARN::LUDO {
 
 using ACTION = LDEnumActionEmojiChat::ACTION;
+using eng::GameObject;
 
 // The constants depend only on the rule set and the table, so they are read again only when
 // one of the two has changed.
@@ -37,43 +41,53 @@ const LDChessboardController::Constants& LDChessboardController::constants() con
 
 LDChessboardController::LDChessboardController() : WayChessController(&ownWay_) {}
 
-LDChessboardController::~LDChessboardController() = default;
-
 void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
-    tokens_.clear();
     ListChess.clear();
-    cells_.clear();
-    slots_.clear();
     ListIndex.clear();
     ListEnd.clear();
     ListHouse.clear();
-    for (std::size_t i = 0; i < layout.Track.size(); ++i) {
-        cells_.push_back(std::make_unique<LDChessboradIndex>(layout.Track[i]));
-        cells_.back()->CellIndex = static_cast<int>(i);
-        ListIndex.push_back(cells_.back().get());
-    }
+    for (GameObject* part : {trackRoot_, lanesRoot_, housesRoot_, ChessContainer})
+        if (part != nullptr) part->destroy();
+    eng::Runtime& rt = runtime();
+    trackRoot_ = rt.createObject("Track", gameObject());
+    lanesRoot_ = rt.createObject("Lanes", gameObject());
+    housesRoot_ = rt.createObject("Houses", gameObject());
+    ChessContainer = rt.createObject("ChessContainer", gameObject());
+    auto makeCell = [&rt](const LDCellLayout& cellLayout, GameObject* parent, int index,
+                          LDTurnEnum laneOwner) {
+        GameObject* object = rt.createObject("Index" + std::to_string(index), parent);
+        auto* cell = object->add<LDChessboradIndex>();
+        cell->ApplyLayout(cellLayout);
+        cell->CellIndex = index;
+        cell->LaneOwner = laneOwner;
+        return cell;
+    };
+    for (std::size_t i = 0; i < layout.Track.size(); ++i)
+        ListIndex.push_back(
+            makeCell(layout.Track[i], trackRoot_, static_cast<int>(i), LDTurnEnum::UNKNOW));
     for (std::size_t seat = 0; seat < layout.Lanes.size(); ++seat) {
         LDListIndex lane;
         lane.TurnEnum = static_cast<LDTurnEnum>(seat);
-        for (std::size_t i = 0; i < layout.Lanes[seat].size(); ++i) {
-            cells_.push_back(std::make_unique<LDChessboradIndex>(layout.Lanes[seat][i]));
-            cells_.back()->LaneOwner = lane.TurnEnum;
-            cells_.back()->CellIndex = static_cast<int>(i);
-            lane.List.push_back(cells_.back().get());
-        }
+        GameObject* parent = rt.createObject("Lane" + std::to_string(seat), lanesRoot_);
+        for (std::size_t i = 0; i < layout.Lanes[seat].size(); ++i)
+            lane.List.push_back(
+                makeCell(layout.Lanes[seat][i], parent, static_cast<int>(i), lane.TurnEnum));
         ListEnd.push_back(std::move(lane));
     }
     for (std::size_t seat = 0; seat < layout.Houses.size(); ++seat) {
         LDListHouse house;
         house.TurnEnum = static_cast<LDTurnEnum>(seat);
-        for (const LDHouseSlotLayout& slotLayout : layout.Houses[seat]) {
-            auto slot = std::make_unique<LDChessHouseIndex>();
-            slot->Position = slotLayout.Position;
+        GameObject* parent = rt.createObject("House" + std::to_string(seat), housesRoot_);
+        for (std::size_t i = 0; i < layout.Houses[seat].size(); ++i) {
+            const LDHouseSlotLayout& slotLayout = layout.Houses[seat][i];
+            GameObject* object = rt.createObject("Slot" + std::to_string(i), parent);
+            object->transform().setLocalPosition(slotLayout.Position);
+            object->transform().setSize(eng::Vec2{slotLayout.Size, slotLayout.Size});
+            auto* slot = object->add<LDChessHouseIndex>();
             slot->NeedFlip = slotLayout.NeedFlip;
             slot->SortingLayerRoot = slotLayout.SortingLayerRoot;
             slot->SortingLayer = slotLayout.SortingLayer;
-            house.List.push_back(slot.get());
-            slots_.push_back(std::move(slot));
+            house.List.push_back(slot);
         }
         ListHouse.push_back(std::move(house));
     }
@@ -87,7 +101,10 @@ void LDChessboardController::LoadChessBoard() {
 }
 
 void LDChessboardController::LoadIndexHorse() {
-    tokens_.clear();
+    if (ChessContainer == nullptr)
+        ChessContainer = runtime().createObject("ChessContainer", gameObject());
+    for (std::size_t i = 0; i < ChessContainer->childCount(); ++i)
+        ChessContainer->child(i)->destroy();
     const std::vector<LDTurnEnum> seats = LDTurnManager::getInstance()->getListPlayer();
     const auto& counts = LDConfig::GAMEPLAY::KEY_COUNT_CHESS;
     const int countIndex = LDBetteryManager::getCurrentChessCount();
@@ -108,19 +125,20 @@ void LDChessboardController::LoadIndexHorse() {
         LDListChess list;
         const int slots = std::min(count, static_cast<int>(ListHouse[i].List.size()));
         for (int a = 0; a < slots; ++a) {
-            auto token = std::make_unique<LDChessManager>();
+            GameObject* object = runtime().createObject("Chess", ChessContainer);
+            LDChessManager* token = object->add<LDChessManager>();
+            object->add<LDChessController>()->ChessManager = token;
             LDChessHouseIndex* slot = ListHouse[i].List[a];
-            token->Position = slot->Position;
+            object->transform().setPosition(slot->transform().position());
             token->IndexMP = static_cast<int>(i);
             token->HouseIndex = a;
             token->ColorEnum = colour;
             token->ColorTable = colourTable;
             token->StateEnum = LDChessStateEnum::WAIT;
             token->CountWalk = -1;
-            slot->SettingSpriteOnIndex(token.get());
+            slot->SettingSpriteOnIndex(token);
             token->Controller()->LoadChessUI(this);
-            list.List.push_back(token.get());
-            tokens_.push_back(std::move(token));
+            list.List.push_back(token);
         }
         ListHouse[i].TurnEnum = colour;
         ListEnd[i].TurnEnum = colour;
@@ -161,11 +179,11 @@ const std::vector<LDChessboradIndex*>& LDChessboardController::ReturnCurrentList
 }
 
 void LDChessboardController::HideAllChess() {
-    for (auto& token : tokens_) token->Active = false;
+    for (LDChessManager* token : ReturnListChess()) token->gameObject()->setActive(false);
 }
 
 void LDChessboardController::ShowAllChess() {
-    for (auto& token : tokens_) token->Active = true;
+    for (LDChessManager* token : ReturnListChess()) token->gameObject()->setActive(true);
 }
 
 void LDChessboardController::ListChessFocus(LDTurnEnum turnEnum, bool isFocus) {
@@ -174,7 +192,9 @@ void LDChessboardController::ListChessFocus(LDTurnEnum turnEnum, bool isFocus) {
 }
 
 void LDChessboardController::SetBlankAllIndex() {
-    for (auto& cell : cells_) cell->SetBlank();
+    for (LDChessboradIndex* cell : ListIndex) cell->SetBlank();
+    for (LDListIndex& lane : ListEnd)
+        for (LDChessboradIndex* cell : lane.List) cell->SetBlank();
 }
 
 void LDChessboardController::ResetMiniChess() {
@@ -907,8 +927,8 @@ void LDChessboardController::PlaceChess(LDChessManager* chessManager, LDChessSta
         if (chessManager->HouseIndex >= 0 &&
             chessManager->HouseIndex < static_cast<int>(house.size())) {
             const LDChessHouseIndex* slot = house[chessManager->HouseIndex];
-            chessManager->Position = slot->Position;
-            chessManager->Scale = 1;
+            chessManager->transform().setPosition(slot->transform().position());
+            chessManager->Mini(1);
             slot->SettingSpriteOnIndex(chessManager);
         }
         return;
@@ -921,8 +941,8 @@ void LDChessboardController::PlaceChess(LDChessManager* chessManager, LDChessSta
     } else if (LDBetteryManager::getCurrentRule() != LDRuleEnum::CHINA) {
         cell->isFill = true;
         cell->ChessManager = chessManager;
-        chessManager->Position = cell->Position;
-        chessManager->Scale = 1;
+        chessManager->transform().setPosition(cell->transform().position());
+        chessManager->Mini(1);
         cell->SettingSpriteOnIndex(chessManager);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "board/LDBoardLayout.h"
@@ -13,6 +12,8 @@
 #include "board/LDListIndex.h"
 #include "board/LDWayChessController.h"
 #include "core/LDEnums.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
 
 namespace TARN::LUDO {
 
@@ -22,13 +23,12 @@ class LDGameLogicController;
 // The board of one match: its cells, lanes and houses, the tokens on them, and the move
 // rules of the three rule sets. Every operation reads the current rule set and table from
 // the match settings and the throw from the dice.
-class LDChessboardController {
+class LDChessboardController : public eng::Behaviour {
 public:
     LDChessboardController();
-    ~LDChessboardController();
-    LDChessboardController(const LDChessboardController&) = delete;
-    LDChessboardController& operator=(const LDChessboardController&) = delete;
 
+    // Parent of all token objects.
+    eng::GameObject* ChessContainer = nullptr;
     LDDiceController* Dice = nullptr;
     LDGameLogicController* GameLogicController = nullptr;
     LDWayChessController* WayChessController = nullptr;
@@ -41,7 +41,8 @@ public:
     // Indexed by seat identifier.
     std::vector<LDListChess> ListChess;
 
-    // Builds the cells, lanes and houses of a layout; the board owns them. Drops all tokens.
+    // Builds the cells, lanes and houses of a layout as child objects of the board,
+    // replacing earlier ones and their tokens.
     void LoadLayout(const LDBoardLayout& layout);
 
     // ---- board model ----
@@ -165,9 +166,9 @@ private:
     int stepTrack(int index, int step, const LDChessManager* chessManager, int max) const;
     bool onTrackPart(int countwalk, int max) const;
 
-    std::vector<std::unique_ptr<LDChessboradIndex>> cells_;
-    std::vector<std::unique_ptr<LDChessHouseIndex>> slots_;
-    std::vector<std::unique_ptr<LDChessManager>> tokens_;
+    eng::GameObject* trackRoot_ = nullptr;
+    eng::GameObject* lanesRoot_ = nullptr;
+    eng::GameObject* housesRoot_ = nullptr;
     LDWayChessController ownWay_;
     mutable Constants constants_;
 };

@@ -6,26 +6,28 @@
 #include "board/LDChessManager.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "engine/Transform.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
 
-LDChessboradIndex::LDChessboradIndex(const LDCellLayout& layout)
-    : ColorEnum(layout.ColorEnum),
-      isHasEffect(layout.isHasEffect),
-      SortingLayer(layout.SortingLayer),
-      NeedFlip(layout.NeedFlip),
-      SortingLayerRoot(layout.SortingLayerRoot),
-      isEndIndex(layout.isEndIndex),
-      isSafe(layout.isSafe),
-      isSortingOther(layout.isSortingOther),
-      isEnd(layout.isEnd),
-      Position(layout.Position),
-      Width(layout.Width),
-      Height(layout.Height),
-      IndexType(layout.IndexType),
-      Join(layout.Join) {}
+void LDChessboradIndex::ApplyLayout(const LDCellLayout& layout) {
+    ColorEnum = layout.ColorEnum;
+    isHasEffect = layout.isHasEffect;
+    SortingLayer = layout.SortingLayer;
+    NeedFlip = layout.NeedFlip;
+    SortingLayerRoot = layout.SortingLayerRoot;
+    isEndIndex = layout.isEndIndex;
+    isSafe = layout.isSafe;
+    isSortingOther = layout.isSortingOther;
+    isEnd = layout.isEnd;
+    IndexType = layout.IndexType;
+    Join = layout.Join;
+    transform().setLocalPosition(layout.Position);
+    transform().setLocalEulerAngles(eng::Vec3{0, 0, layout.Rotation});
+    transform().setSize(eng::Vec2{layout.Width, layout.Height});
+}
 
 void LDChessboradIndex::SetFill(LDChessManager* chessManager) {
     switch (LDBetteryManager::getCurrentRule()) {
@@ -185,22 +187,25 @@ void LDChessboradIndex::SettingSpriteOnIndex(LDChessManager* chessManager, int o
 
 void LDChessboradIndex::MiniChess() {
     const int count = static_cast<int>(ChessManagers.size());
+    const eng::Vec3 centre = transform().position();
     if (count == 1) {
-        ChessManagers.front()->Scale = 1;
-        ChessManagers.front()->Position = Position;
+        ChessManagers.front()->Mini(1);
+        ChessManagers.front()->transform().setPosition(centre);
         return;
     }
-    const bool alongHeight = Width < Height;
-    const float length = alongHeight ? Height : Width;
+    const eng::Vec2 size = transform().size();
+    const bool alongHeight = size.x < size.y;
+    const double length = alongHeight ? size.y : size.x;
     for (int i = 0; i < count; ++i) {
         LDChessManager* token = ChessManagers[i];
-        const float offset = -length / 2 + (i + 1) * length / (count + 1);
-        token->Position = Position;
+        const double offset = -length / 2 + (i + 1) * length / (count + 1);
+        eng::Vec3 at = centre;
         if (alongHeight)
-            token->Position.y += offset;
+            at.y += offset;
         else
-            token->Position.x += offset;
-        token->Scale = 1.3f / count;
+            at.x += offset;
+        token->transform().setPosition(at);
+        token->Mini(1.3f / count);
         token->SortingOrder = SortingLayer + SortingLayerRoot + (isSortingOther ? -i : i);
     }
 }

@@ -5,18 +5,19 @@
 
 #include "board/LDBoardLayout.h"
 #include "core/LDEnums.h"
+#include "engine/Behaviour.h"
 #include "engine/Color.h"
-#include "engine/Vector3.h"
 
 namespace TARN::LUDO {
 
 class LDChessManager;
 
-// One cell of the track or of a home lane and the tokens standing on it.
-class LDChessboradIndex {
+// One cell of the track or of a home lane and the tokens standing on it; a component of the
+// cell object, whose position and rectangle are the cell's.
+class LDChessboradIndex : public eng::Behaviour {
 public:
-    LDChessboradIndex() = default;
-    explicit LDChessboradIndex(const LDCellLayout& layout);
+    // Takes the flags of a computed cell and puts the object where the cell is.
+    void ApplyLayout(const LDCellLayout& layout);
 
     // Spawners of the star effect (on landing) and the trail effect (when passed); empty
     // spawns nothing.
@@ -37,10 +38,7 @@ public:
     bool isSortingOther = false;
     bool isEnd = false;
 
-    // Where the cell is: its place on the board and its picture's size and tint.
-    eng::Vector3 Position;
-    float Width = 1;
-    float Height = 1;
+    // The tint of the cell's picture.
     eng::Color UIColor{1, 1, 1, 1};
     LDIndexType IndexType = LDIndexType::NORMAL;
     LDJoinChessEnum Join = LDJoinChessEnum::NORMAL;

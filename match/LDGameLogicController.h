@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Behaviour.h"
 
 namespace TARN::LUDO {
 
@@ -14,10 +15,8 @@ class LDPlayerController;
 // The match controller of one board: the seats and the reactions the move rules trigger.
 // Starting turns, finishing seats and table talk are the match's; the hooks here are
 // virtual so that a headless run or a test can follow them.
-class LDGameLogicController {
+class LDGameLogicController : public eng::Behaviour {
 public:
-    virtual ~LDGameLogicController() = default;
-
     LDChessboardController* ChessboardController = nullptr;
     LDDiceController* DiceController = nullptr;
     // Index k holds the seat of colour k.

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/Behaviour.h"
 #include "match/LDPlayerManager.h"
 
 namespace TARN::LUDO {
 
 // One seat of the match. The move rules read whether it is the person and reset its run of
 // sixes when an online throw ends the turn; the seat's turn flow comes with the match.
-class LDPlayerController {
+class LDPlayerController : public eng::Behaviour {
 public:
     LDPlayerManager PlayerManager;
     bool isUser = false;

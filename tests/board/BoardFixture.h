@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +9,8 @@
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
 #include "data/LDBetteryManager.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDPlayerController.h"
 #include "match/LDSoundManager.h"
@@ -36,7 +38,11 @@ public:
 // a recorder of sound cues. The tokens start in their houses.
 class Table {
 public:
-    Table(LDRuleEnum rule, int seats, int chessCountIndex = 2) {
+    Table(LDRuleEnum rule, int seats, int chessCountIndex = 2)
+        : boardObject(runner.runtime().createObject("Board")),
+          game(*boardObject->add<RecordingGame>()),
+          dice(*boardObject->add<LDDiceController>()),
+          board(*boardObject->add<LDChessboardController>()) {
         LDBetteryManager::getInstance();
         LDBetteryManager::setCurrentRule(rule);
         LDBetteryManager::setCurrentTableIndex(seats - 2);
@@ -44,10 +50,11 @@ public:
         LDBetteryManager::setModeOnline(false);
         LDTurnManager::getInstance()->setCurrentTurn(LDTurnEnum::PLAYER_0);
         for (int i = 0; i < seats; ++i) {
-            players.push_back(std::make_unique<LDPlayerController>());
+            eng::GameObject* seat = runner.runtime().createObject("Player" + std::to_string(i));
+            players.push_back(seat->add<LDPlayerController>());
             players.back()->PlayerManager.PlayerColorEnum = static_cast<LDTurnEnum>(i);
             players.back()->PlayerManager.ColorTableEnum = static_cast<LDColorTableEnum>(i);
-            game.ListPlayer.push_back(players.back().get());
+            game.ListPlayer.push_back(players.back());
         }
         players[0]->isUser = players[0]->PlayerManager.isUser = true;
         board.Dice = &dice;
@@ -81,10 +88,12 @@ public:
     }
     LDTurnEnum turn() const { return LDTurnManager::getInstance()->getCurrentTurn(); }
 
-    RecordingGame game;
-    LDDiceController dice;
-    LDChessboardController board;
-    std::vector<std::unique_ptr<LDPlayerController>> players;
+    eng::HeadlessRunner runner;
+    eng::GameObject* boardObject;
+    RecordingGame& game;
+    LDDiceController& dice;
+    LDChessboardController& board;
+    std::vector<LDPlayerController*> players;
     std::vector<LDSoundEnum> sounds;
 };
 

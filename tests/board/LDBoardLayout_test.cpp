@@ -42,7 +42,7 @@ struct RuleScope {
 };
 
 // A square, possibly turned, as its four corners.
-std::vector<std::pair<double, double>> corners(eng::Vector3 centre, double width, double height,
+std::vector<std::pair<double, double>> corners(eng::Vec3 centre, double width, double height,
                                                double degrees) {
     const double a = degrees * std::numbers::pi / 180;
     const double c = std::cos(a), s = std::sin(a);
@@ -77,7 +77,7 @@ bool overlap(const std::vector<std::pair<double, double>>& p,
     return true;
 }
 
-double distance(eng::Vector3 a, eng::Vector3 b) {
+double distance(eng::Vec3 a, eng::Vec3 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
@@ -191,9 +191,9 @@ TEST_P(LayoutTest, TurningByOneSeatMapsTheBoardOntoItself) {
     const int perSeat = board.rule == LDRuleEnum::GERMANY ? 10 : 13;
     const int loop = perSeat * board.seats;
     const double a = -2 * std::numbers::pi / board.seats;
-    auto turned = [&](eng::Vector3 p) {
-        return eng::Vector3{static_cast<float>(p.x * std::cos(a) - p.y * std::sin(a)),
-                            static_cast<float>(p.x * std::sin(a) + p.y * std::cos(a)), 0};
+    auto turned = [&](eng::Vec3 p) {
+        return eng::Vec3{static_cast<float>(p.x * std::cos(a) - p.y * std::sin(a)),
+                         static_cast<float>(p.x * std::sin(a) + p.y * std::cos(a)), 0};
     };
     for (int index = 0; index < loop; ++index)
         EXPECT_LT(distance(turned(layout.Track[index].Position),

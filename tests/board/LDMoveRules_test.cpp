@@ -183,16 +183,17 @@ TEST(LudoRules, SafeCellsStackTokensOfAnySeatAndSpreadThem) {
     EXPECT_FALSE(star->isFill);
     for (int i = 0; i < 2; ++i) {
         const LDChessManager* token = star->ChessManagers[i];
-        EXPECT_FLOAT_EQ(token->Scale, 0.65f);
-        EXPECT_FLOAT_EQ(token->Position.y, star->Position.y);
-        EXPECT_FLOAT_EQ(token->Position.x, star->Position.x - 0.5f + (i + 1) / 3.0f);
+        EXPECT_FLOAT_EQ(token->Scale(), 0.65f);
+        EXPECT_FLOAT_EQ(token->transform().position().y, star->transform().position().y);
+        EXPECT_DOUBLE_EQ(token->transform().position().x,
+                         star->transform().position().x - 0.5 + (i + 1) / 3.0);
     }
     // The other token leaves: the one left is full size in the middle again.
     table.roll(1, 2);
     table.play(1, 0);
     ASSERT_EQ(star->ChessManagers.size(), 1u);
-    EXPECT_FLOAT_EQ(table.chess(0, 0)->Scale, 1);
-    EXPECT_EQ(table.chess(0, 0)->Position, star->Position);
+    EXPECT_FLOAT_EQ(table.chess(0, 0)->Scale(), 1);
+    EXPECT_EQ(table.chess(0, 0)->transform().position(), star->transform().position());
 }
 
 TEST(LudoRules, OwnTokensNeverShareANonSafeCell) {
@@ -272,7 +273,7 @@ TEST(MoveRules, SeatQuestions) {
     // The person's offered tokens get the pointer and the front layer; computers' do not.
     EXPECT_TRUE(table.move(0, 0)->ArrowActive);
     EXPECT_EQ(table.move(0, 0)->CanvasOrder, 10000);
-    EXPECT_FLOAT_EQ(table.chess(0, 0)->Scale, 1.2f);
+    EXPECT_FLOAT_EQ(table.chess(0, 0)->Scale(), 1.2f);
     table.put(1, 1, S::RUN, 30, 16);
     table.roll(1, 2);
     EXPECT_TRUE(table.move(1, 1)->CanRunMove());
@@ -356,7 +357,8 @@ TEST(AeroplaneRules, LandingOnAStackKicksItAllWithoutTheFinishingSound) {
     EXPECT_EQ(std::count(table.sounds.begin(), table.sounds.end(), LDSoundEnum::KICK_CHESS), 2);
     EXPECT_EQ(std::count(table.sounds.begin(), table.sounds.end(), LDSoundEnum::WIN_CHESS), 0);
     // Kicked tokens stand in their house slots.
-    EXPECT_EQ(a->Position, table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->Position);
+    EXPECT_EQ(a->transform().position(),
+              table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->transform().position());
     EXPECT_EQ(table.turn(), LDTurnEnum::PLAYER_0);
 }
 
@@ -395,8 +397,8 @@ TEST(AeroplaneRules, TakeOffIsNeverBlockedAndTheLastLaneCellSendsTheTokenHome) {
     const LDChessManager* done = table.chess(0, 2);
     EXPECT_EQ(done->StateEnum, S::END);
     EXPECT_TRUE(done->Controller()->ShowsEnd);
-    EXPECT_EQ(done->Position,
-              table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_0)[2]->Position);
+    EXPECT_EQ(done->transform().position(),
+              table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_0)[2]->transform().position());
 }
 
 TEST(AeroplaneRules, ThirdSixSendsTrackAndLaneTokensHome) {
@@ -488,7 +490,8 @@ TEST(BoardModel, TokensAndListsFollowTheSeats) {
         EXPECT_EQ(all[i]->ColorEnum, static_cast<LDTurnEnum>(i / 4));
         EXPECT_EQ(all[i]->HouseIndex, static_cast<int>(i % 4));
         EXPECT_EQ(all[i]->StateEnum, S::WAIT);
-        EXPECT_EQ(all[i]->Position, table.board.ListHouse[i / 4].List[i % 4]->Position);
+        EXPECT_EQ(all[i]->transform().position(),
+                  table.board.ListHouse[i / 4].List[i % 4]->transform().position());
     }
     LDListHouse a, b;
     EXPECT_EQ(LDChessboardController::HouseCompareSort(a, b), -1);
@@ -511,14 +514,14 @@ TEST(BoardModel, SeatsWithOtherColoursSortHousesAndLanesByColour) {
         table.players[i]->PlayerManager.PlayerColorEnum = static_cast<LDTurnEnum>(3 - i);
     LDTurnManager::ListPlayer = {LDTurnEnum::PLAYER_3, LDTurnEnum::PLAYER_2, LDTurnEnum::PLAYER_1,
                                  LDTurnEnum::PLAYER_0};
-    const eng::Vector3 firstHouse = table.board.ListHouse[0].List[0]->Position;
+    const eng::Vec3 firstHouse = table.board.ListHouse[0].List[0]->transform().position();
     table.board.LoadChessBoard();
     for (int colour = 0; colour < 4; ++colour) {
         EXPECT_EQ(table.board.ListHouse[colour].TurnEnum, static_cast<LDTurnEnum>(colour));
         EXPECT_EQ(table.board.ListEnd[colour].TurnEnum, static_cast<LDTurnEnum>(colour));
     }
     // Colour 3 sat first, so its tokens stand in the first house of the layout.
-    EXPECT_EQ(table.chess(3, 0)->Position, firstHouse);
+    EXPECT_EQ(table.chess(3, 0)->transform().position(), firstHouse);
     EXPECT_EQ(table.chess(3, 0)->IndexMP, 0);
     LDTurnManager::getInstance()->setListPlayer(4);
 }
