@@ -20,6 +20,10 @@ struct RoutineTask;
 // On an inactive object, awake and onEnable wait until the object becomes active.
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
+    // A clone keeps the fields and the enabled flag, and starts its own lifecycle.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
     bool enabled() const { return enabled_; }
     // A disabled behaviour gets no updates; its routines keep running (they stop only
     // when its object is deactivated or destroyed).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Handle.h"
 #include "engine/Object.h"
 
@@ -14,6 +16,10 @@ class Transform;
 // its object unless destroyed on its own.
 class Component : public Object {
 public:
+    Component() = default;
+    // Copies belong to no object until attached (see Runtime::instantiate).
+    Component(const Component& other) : Object(other) {}
+
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
     Runtime& runtime() const;
@@ -27,8 +33,11 @@ private:
     friend class GameObject;
     friend class Runtime;
 
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
     GameObject* gameObject_ = nullptr;
     Behaviour* behaviour_ = nullptr;  // this, when it is a behaviour
+    Cloner cloner_ = nullptr;         // null when the type cannot be copied
     bool dying_ = false;
 };
 

@@ -87,6 +87,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        if constexpr (std::is_copy_constructible_v<T>) {
+            raw->cloner_ = [](const Component& original) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(original));
+            };
+        }
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             attach(std::move(component), raw, detail::hooksOf<T>());
         } else {

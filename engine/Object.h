@@ -24,7 +24,9 @@ void releaseAnchor(Anchor* anchor) noexcept;
 class Object {
 public:
     Object() = default;
-    Object(const Object&) = delete;
+    // A copy (an instantiated clone) is a new object: handles to the original do not
+    // follow it.
+    Object(const Object&) {}
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 

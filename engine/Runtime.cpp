@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/Clock.h"
 #include "engine/MainThreadQueue.h"
@@ -26,7 +27,7 @@ struct FrameScope {
 
 Runtime* Runtime::current_ = nullptr;
 
-Runtime::Runtime() : previous_(current_), scheduler_(time_) {
+Runtime::Runtime() : previous_(current_), scheduler_(time_), tweens_(time_) {
     time_.begin(Clock::current().monotonicSeconds());
     current_ = this;
 }
@@ -87,6 +88,50 @@ GameObject* Runtime::find(std::string_view path) const {
         });
     }
     return const_cast<GameObject*>(found);
+}
+
+GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* copy = nullptr;
+    build([&] { copy = cloneTree(original, parent); });
+    return copy;
+}
+
+GameObject* Runtime::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+    GameObject* copy = nullptr;
+    build([&] {
+        copy = cloneTree(original, parent);
+        copy->transform().setPosition(position);
+    });
+    return copy;
+}
+
+GameObject* Runtime::cloneTree(const GameObject& original, GameObject* parent) {
+    for (const auto& c : original.components_) {
+        if (c->cloner_ == nullptr) {
+            throw std::logic_error("cannot instantiate \"" + original.name_ + "\": a " +
+                                   typeid(*c).name() + " cannot be copied");
+        }
+    }
+    // Counted first: the copy may be going under the original itself.
+    const std::size_t children = original.children_.size();
+    GameObject* copy = createObject(original.name_, parent);
+    copy->activeSelf_ = original.activeSelf_;
+    copy->activeInHierarchy_ = original.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    const Transform& from = original.transform_;
+    Transform& to = copy->transform_;
+    to.setLocalPosition(from.localPosition());
+    to.setLocalEulerAngles(from.localEulerAngles());
+    to.setLocalScale(from.localScale());
+    to.setSize(from.size());
+    for (std::size_t i = 0; i < original.components_.size(); ++i) {
+        const Component& c = *original.components_[i];
+        std::unique_ptr<Component> clone = c.cloner_(c);
+        clone->cloner_ = c.cloner_;
+        Behaviour* b = c.behaviour_ ? static_cast<Behaviour*>(clone.get()) : nullptr;
+        copy->attach(std::move(clone), b, c.behaviour_ ? c.behaviour_->hooks_ : 0);
+    }
+    for (std::size_t i = 0; i < children; ++i) cloneTree(*original.children_[i], copy);
+    return copy;
 }
 
 // --- lifecycle -----------------------------------------------------------------------
@@ -228,9 +273,11 @@ void Runtime::step() {
         runStarts();
     }
     runList(kUpdateList);
+    tweens_.step();
     scheduler_.resumeDue();
     runList(kLateList);
     scheduler_.resumeEndOfFrame();
+    input_.endFrame();
     processDestroys();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
@@ -332,7 +379,8 @@ bool Runtime::hasScene(std::string_view name) const {
 
 bool Runtime::loadScene(std::string_view name) {
     if (!hasScene(name)) return false;
-    if (inFrame_) {
+    // Never under the feet of running code: a routine may be the caller.
+    if (inFrame_ || scheduler_.resuming()) {
         pendingScene_ = std::string(name);
     } else {
         performLoad(std::string(name));

@@ -13,9 +13,11 @@
 #include "engine/BehaviourList.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
+#include "engine/TweenManager.h"
 
 namespace eng {
 
@@ -41,6 +43,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    TweenManager& tweens() { return tweens_; }
+    Input& input() { return input_; }
 
     // Runs one frame; the real time elapsed since the previous one comes from the clock.
     void step();
@@ -67,6 +71,15 @@ public:
         }
         endBuild();
     }
+
+    // A copy of the object and its subtree under `parent`, with the same local placement,
+    // active flags and components (copied field by field, so handles in them still point
+    // where the original's did; look parts up in awake instead). Awake and onEnable run
+    // once the whole copy exists. Throws std::logic_error for a component type that
+    // cannot be copied.
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // The same, placed at a world position.
+    GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent);
 
     // An active object by name, or by a path from a root ("Canvas/Popup/Ok").
     GameObject* find(std::string_view path) const;
@@ -97,7 +110,8 @@ public:
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
     // Destroys every object that does not survive and builds the named scene. Inside a
-    // frame the load happens at the end of that frame. False for an unknown name.
+    // frame (or a routine) the load happens at the end of that frame (or of the next).
+    // False for an unknown name.
     bool loadScene(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
     // Called after each load with the scene's name.
@@ -110,6 +124,9 @@ public:
 
     // Tells every active behaviour that the application was paused or resumed.
     void setApplicationPaused(bool paused);
+    // The game asks to close; the front end (or a headless driver) ends the run.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
 private:
     friend class GameObject;
@@ -138,12 +155,15 @@ private:
     void teardown(GameObject* object);
     void teardown(Component* component);
     void performLoad(const std::string& name);
+    GameObject* cloneTree(const GameObject& original, GameObject* parent);
 
     static Runtime* current_;
     Runtime* previous_;
 
     Time time_;
     Scheduler scheduler_;
+    TweenManager tweens_;
+    Input input_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     BehaviourList lists_[3];
     std::vector<Handle<Behaviour>> starting_;
@@ -157,6 +177,7 @@ private:
     std::optional<std::string> pendingScene_;
     int building_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
 };
 
 // Shorthands on the current runtime, for game code.
@@ -165,6 +186,12 @@ inline GameObject* createObject(std::string name, GameObject* parent = nullptr) 
 }
 inline void destroy(GameObject* object, double delay = 0) {
     Runtime::current().destroy(object, delay);
+}
+inline GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return Runtime::current().instantiate(original, parent);
+}
+inline GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+    return Runtime::current().instantiate(original, position, parent);
 }
 inline GameObject* find(std::string_view path) {
     return Runtime::current().find(path);

@@ -56,15 +56,14 @@ void Scheduler::stop(RoutineHandle handle) {
 
 void Scheduler::stopAll(Behaviour* owner) {
     // Finishing a task runs the destructors in its frame, which may stop others of the
-    // same owner, so the walk restarts from the head after each one.
-    RoutineTask* task = owner->routines_;
-    while (task != nullptr) {
+    // same owner, so the walk restarts from the head after each one. A running task ends
+    // when it next suspends; it is let go of now, since the owner may not outlive it.
+    while (RoutineTask* task = owner->routines_) {
         if (task->running) {
             task->stopRequested = true;
-            task = task->nextOfOwner;
+            unlink(task);
         } else {
             finish(task);
-            task = owner->routines_;
         }
     }
 }
@@ -75,6 +74,7 @@ void Scheduler::stopEverything() {
         if (!task->alive) continue;
         if (task->running) {
             task->stopRequested = true;
+            unlink(task);
         } else {
             finish(task);
         }
@@ -129,7 +129,9 @@ void Scheduler::resumeEndOfFrame() {
 void Scheduler::run(RoutineTask* task) {
     task->kind = WaitKind::None;
     task->running = true;
+    ++resuming_;
     task->leaf.resume();
+    --resuming_;
     task->running = false;
     if (task->root.done() || task->stopRequested) {
         const std::exception_ptr error = task->root.done() ? task->root.promise().error : nullptr;

@@ -34,6 +34,8 @@ public:
     void resumeEndOfFrame();
 
     std::size_t runningCount() const { return running_; }
+    // True while some routine's code is executing.
+    bool resuming() const { return resuming_ > 0; }
 
     // Called by the wait awaiters.
     void waitFrames(detail::RoutineTask* task) {
@@ -81,6 +83,7 @@ private:
     std::vector<Pending> endOfFrameRunning_;
     std::size_t running_ = 0;
     std::size_t dead_ = 0;
+    int resuming_ = 0;
 };
 
 }  // namespace eng

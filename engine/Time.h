@@ -41,10 +41,12 @@ public:
 private:
     friend class Runtime;
     friend class Scheduler;
+    friend class TweenManager;
 
     void begin(double monotonicSeconds);
     void beginFrame(double monotonicSeconds);
-    // How many fixed steps the current frame owes; advances the fixed clock.
+    // Advances the fixed clock by one step while scaled time is ahead of it; false (and
+    // out of the fixed step) once it has caught up.
     bool nextFixedStep();
 
     double startMonotonic_ = 0;

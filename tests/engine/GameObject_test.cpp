@@ -161,3 +161,56 @@ TEST_F(Objects, SiblingOrderCanBeChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+class Piece : public eng::Behaviour {
+public:
+    int value = 0;
+    int awakeSaw = -1;
+    std::size_t childrenAtAwake = 0;
+    void awake() override {
+        awakeSaw = value;
+        childrenAtAwake = gameObject()->childCount();
+    }
+};
+
+class Unique : public eng::Behaviour {
+    std::unique_ptr<int> owned_;
+};
+
+TEST_F(Objects, InstantiateCopiesTheSubtreeWithItsFieldsAndAFreshLifecycle) {
+    eng::GameObject* templ = rt().createObject("Chess");
+    templ->setActive(false);
+    templ->transform().setLocalScale({2, 2, 1});
+    auto* piece = templ->add<Piece>();
+    piece->value = 5;
+    eng::GameObject* ui = rt().createObject("UI", templ);
+    ui->setActive(false);
+    ui->add<Marker>();
+
+    eng::GameObject* house = rt().createObject("House");
+    house->transform().setLocalPosition({100, 0, 0});
+    eng::GameObject* copy = rt().instantiate(*templ, {110, 0, 0}, house);
+    EXPECT_EQ(copy->parent(), house);
+    EXPECT_FALSE(copy->activeSelf()) << "an inactive template gives inactive copies";
+    copy->setActive(true);
+    auto* copied = copy->get<Piece>();
+    ASSERT_NE(copied, piece);
+    EXPECT_EQ(copied->awakeSaw, 5);
+    EXPECT_EQ(copied->childrenAtAwake, 1u);
+    EXPECT_EQ(piece->awakeSaw, -1) << "the template itself never woke";
+    EXPECT_EQ(copy->transform().localPosition(), (Vec3{10, 0, 0}));
+    EXPECT_EQ(copy->transform().localScale(), (Vec3{2, 2, 1}));
+    ASSERT_NE(copy->findChild("UI"), nullptr);
+    EXPECT_FALSE(copy->findChild("UI")->activeSelf());
+    EXPECT_NE(copy->findChild("UI")->get<Marker>(), nullptr);
+
+    eng::GameObject* self = rt().instantiate(*house, house);
+    EXPECT_EQ(self->childCount(), 1u) << "a copy under its original copies the original only";
+
+    rt().createObject("odd")->add<Unique>();
+    EXPECT_THROW(rt().instantiate(*rt().find("odd")), std::logic_error);
+}
+
+}  // namespace

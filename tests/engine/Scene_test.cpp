@@ -59,6 +59,26 @@ TEST_F(Scenes, LoadRequestedDuringAFrameHappensAtItsEnd) {
     EXPECT_NE(rt().find("BoardRoot"), nullptr);
 }
 
+TEST_F(Scenes, LoadFromARoutineWaitsUntilTheRoutineIsOffTheStack) {
+    struct Switcher : eng::Behaviour {
+        bool after = false;
+        eng::Routine go() {
+            runtime().loadScene("Board");
+            after = true;  // this object still exists here
+            co_return;
+        }
+    };
+    rt().loadScene("Menu");
+    auto* switcher = rt().find("MenuRoot")->add<Switcher>();
+    const eng::Handle<Switcher> handle(switcher);
+    switcher->startRoutine(switcher->go());  // outside any frame
+    EXPECT_TRUE(switcher->after);
+    EXPECT_EQ(rt().sceneName(), "Menu");
+    runner.step();
+    EXPECT_EQ(rt().sceneName(), "Board");
+    EXPECT_FALSE(handle);
+}
+
 TEST_F(Scenes, UnknownSceneIsRefusedAndNothingIsLost) {
     rt().loadScene("Menu");
     EXPECT_FALSE(rt().loadScene("Nowhere"));

@@ -77,6 +77,19 @@ TEST(Time, RunnerRunsForAndUntilInWholeFrames) {
     EXPECT_EQ(runner.runtime().time().frameCount(), before + 7 + 15);
 }
 
+TEST(Time, NestedRunnersEachDriveTheirOwnClockAndPutTheOuterOneBack) {
+    eng::HeadlessRunner outer(30);
+    {
+        eng::HeadlessRunner inner(60);
+        EXPECT_EQ(&eng::Runtime::current(), &inner.runtime());
+        inner.step();
+    }
+    EXPECT_EQ(&eng::Runtime::current(), &outer.runtime());
+    EXPECT_EQ(&eng::Clock::current(), &outer.clock());
+    outer.step(3);
+    EXPECT_NEAR(outer.runtime().time().unscaledTime(), 0.1, 1e-12);
+}
+
 TEST(Time, RealtimeSinceStartupReadsTheInstalledClock) {
     eng::HeadlessRunner runner(30);
     runner.clock().advance(0.25);
