@@ -13,6 +13,8 @@ public:
     bool isUser = false;
     // Sixes thrown in a row in this turn.
     int CountTurn = 0;
+    // The dice's pointer shows on the left of this seat's dice spot.
+    bool isLeftHandDice = false;
 };
 
 }  // namespace TARN::LUDO
