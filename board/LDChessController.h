@@ -4,6 +4,13 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Routine.h"
+
+namespace eng {
+class Animator;
+class Button;
+class GameObject;
+}  // namespace eng
 
 namespace TARN::LUDO {
 
@@ -12,12 +19,19 @@ class LDChessboradIndex;
 class LDChessManager;
 
 // The behaviour of one token: the move the rules prepared for it, the offer of that move to
-// the person, and what happens to the token when it kicks, dies or finishes. The walk and
-// the timed sequences come with the match.
+// the person, and what happens to the token when it kicks, dies or finishes. The walk along
+// a chosen move comes with the match.
 class LDChessController : public eng::Behaviour {
 public:
     LDChessboardController* chessboardController = nullptr;
     LDChessManager* ChessManager = nullptr;
+    // Parts of the token's picture, when it has them: tap area, animator, pointer, glow,
+    // and the burst shown where it dies (a template).
+    eng::Button* button = nullptr;
+    eng::Animator* Anim = nullptr;
+    eng::GameObject* Arrow = nullptr;
+    eng::GameObject* Light = nullptr;
+    eng::GameObject* EffectKick = nullptr;
 
     // The prepared move: the cells passed in order (the last is the destination), the
     // destination index (-1: none), the walked count and the two states after it.
@@ -27,7 +41,7 @@ public:
     LDChessStateEnum ChessStateEnum = LDChessStateEnum::WAIT;
     LDChessNextStateEnum ChessNextStateEnum = LDChessNextStateEnum::UNKNOWN;
 
-    // The offer: tap area, pointer arrow, glow, draw layer.
+    // The offer: tap area, pointer arrow, glow, draw layer (mirrored on the parts above).
     bool ButtonInteractable = false;
     bool ArrowActive = false;
     bool LightActive = false;
@@ -42,20 +56,27 @@ public:
     void AcceptRun();
     void DenyRun();
     void Reset();
-    void Focus(bool b) { LightActive = b; }
+    void Focus(bool b);
     bool CanRunMove() const { return NextIndex != -1; }
 
-    // This token kicks `chessManager`: the victim goes home at once and the match hears of it.
+    // This token kicks `chessManager`: the victim's record goes home at once, the match
+    // hears of it, and the victim's picture travels home.
     void Kick(LDChessManager* chessManager);
-    // The victim's way home: it ends in its house slot at full size.
+    void Animation_Kick(LDChessManager* chessManager);
+    // The burst at this token, then its death sequence back to its house slot.
     void AnimationDie();
+    eng::Routine Animation_Die(LDChessManager* chessManager);
     // The finished look.
     void Animation_End();
-    // Aeroplane finish: the token goes back to its house slot, finished.
+    void ShakeChess();
+    void PlayEffectKick();
+    // Aeroplane finish: the token travels back to its house slot, finished.
     void EndChina();
 
 private:
-    void placeInHouse();
+    eng::Routine recoverAfterKick();
+    void trigger(const char* set, const char* replaced);
+    void apply();
 };
 
 }  // namespace TARN::LUDO

@@ -203,7 +203,10 @@ void LDChessboardController::ResetMiniChess() {
 }
 
 void LDChessboardController::AnimationEndIndex() {
-    if (EndEffect) EndEffect();
+    if (EndEffect == nullptr || EndIndex == nullptr) return;
+    GameObject* effect =
+        runtime().instantiate(*EndEffect, EndIndex->transform().position(), EndIndex);
+    effect->transform().setLocalEulerAngles(eng::Vec3{-50, 0, 0});
 }
 
 int LDChessboardController::HouseCompareSort(const LDListHouse& a, const LDListHouse& b) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "board/LDBoardLayout.h"
@@ -32,8 +31,9 @@ public:
     LDDiceController* Dice = nullptr;
     LDGameLogicController* GameLogicController = nullptr;
     LDWayChessController* WayChessController = nullptr;
-    // Spawns the end-of-match effect; empty spawns nothing.
-    std::function<void()> EndEffect;
+    // Where the end-of-match effect appears, and its template.
+    eng::GameObject* EndIndex = nullptr;
+    eng::GameObject* EndEffect = nullptr;
 
     std::vector<LDChessboradIndex*> ListIndex;
     std::vector<LDListIndex> ListEnd;

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "board/LDBoardLayout.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+
+namespace eng {
+class GameObject;
+}
 
 namespace TARN::LUDO {
 
@@ -19,10 +22,9 @@ public:
     // Takes the flags of a computed cell and puts the object where the cell is.
     void ApplyLayout(const LDCellLayout& layout);
 
-    // Spawners of the star effect (on landing) and the trail effect (when passed); empty
-    // spawns nothing.
-    std::function<void(LDChessboradIndex&)> Effect;
-    std::function<void(LDChessboradIndex&, LDColorTableEnum)> EffectRun;
+    // Templates of the star effect (on landing) and the trail effect (when passed).
+    eng::GameObject* Effect = nullptr;
+    eng::GameObject* EffectRun = nullptr;
     LDTurnEnum ColorEnum = LDTurnEnum::UNKNOW;
     bool isHasEffect = false;
     bool isFill = false;
@@ -65,7 +67,9 @@ public:
     // Lays out the stack: one token full size in the middle, more spread along the longer
     // side at 1.3 / n.
     void MiniChess();
+    // Spawn the effect on the cell; it goes 3 s later.
     void PlayEffectStar();
+    // The trail takes the second shade of the token's palette.
     void PlayEffectRun(LDColorTableEnum colorTableEnum);
 
     // The first token on the cell (stack or single occupant), or nullptr.

@@ -5,6 +5,8 @@
 
 #include "BoardFixture.h"
 #include "core/LDConfig.h"
+#include "engine/Animator.h"
+#include "engine/Image.h"
 
 namespace {
 
@@ -356,9 +358,14 @@ TEST(AeroplaneRules, LandingOnAStackKicksItAllWithoutTheFinishingSound) {
     EXPECT_TRUE(cell->isFill);
     EXPECT_EQ(std::count(table.sounds.begin(), table.sounds.end(), LDSoundEnum::KICK_CHESS), 2);
     EXPECT_EQ(std::count(table.sounds.begin(), table.sounds.end(), LDSoundEnum::WIN_CHESS), 0);
-    // Kicked tokens stand in their house slots.
-    EXPECT_EQ(a->transform().position(),
-              table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->transform().position());
+    // The records went home at once; the pictures travel about a second to their slots.
+    const eng::Vec3 slot =
+        table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->transform().position();
+    table.runner.runFor(0.5);
+    EXPECT_NE(a->transform().position(), slot);
+    table.runner.runFor(1);
+    EXPECT_EQ(a->transform().position(), slot);
+    EXPECT_DOUBLE_EQ(a->Scale(), 1);
     EXPECT_EQ(table.turn(), LDTurnEnum::PLAYER_0);
 }
 
@@ -397,6 +404,7 @@ TEST(AeroplaneRules, TakeOffIsNeverBlockedAndTheLastLaneCellSendsTheTokenHome) {
     const LDChessManager* done = table.chess(0, 2);
     EXPECT_EQ(done->StateEnum, S::END);
     EXPECT_TRUE(done->Controller()->ShowsEnd);
+    table.runner.runFor(1.1);
     EXPECT_EQ(done->transform().position(),
               table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_0)[2]->transform().position());
 }
@@ -524,6 +532,49 @@ TEST(BoardModel, SeatsWithOtherColoursSortHousesAndLanesByColour) {
     EXPECT_EQ(table.chess(3, 0)->transform().position(), firstHouse);
     EXPECT_EQ(table.chess(3, 0)->IndexMP, 0);
     LDTurnManager::getInstance()->setListPlayer(4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardModel, EffectsAppearOnTheCellAndGoThreeSecondsLater) {
+    Table table(LDRuleEnum::INDIA, 4);
+    eng::GameObject* star = table.runner.runtime().createObject("StarEffect");
+    eng::GameObject* trail = table.runner.runtime().createObject("Trail");
+    trail->add<eng::Image>();
+    LDChessboradIndex* cell = table.board.ListIndex[9];
+    cell->Effect = star;
+    cell->EffectRun = trail;
+    table.put(0, 0, S::RUN, 6, 5);
+    table.roll(0, 3);
+    table.play(0, 0);
+    cell->PlayEffectRun(LDColorTableEnum::BLUE);
+    ASSERT_EQ(cell->gameObject()->childCount(), 2u);
+    EXPECT_EQ(cell->gameObject()->child(0)->name(), "StarEffect");
+    EXPECT_EQ(cell->gameObject()->child(0)->transform().position(), cell->transform().position());
+    EXPECT_EQ(cell->gameObject()->child(1)->get<eng::Image>()->color(),
+              LDConfig::GAMEPLAY::KEY_COLOR[2][1]);
+    table.runner.runFor(2.9);
+    EXPECT_EQ(cell->gameObject()->childCount(), 2u);
+    table.runner.runFor(0.2);
+    EXPECT_EQ(cell->gameObject()->childCount(), 0u);
+}
+
+TEST(BoardModel, TheKickerCelebratesAndSettlesWhileTheVictimTravels) {
+    Table table(LDRuleEnum::INDIA, 4);
+    LDChessController* kicker = table.move(0, 0);
+    kicker->Anim = kicker->gameObject()->add<eng::Animator>();
+    table.put(0, 0, S::RUN, 16, 15);
+    table.put(1, 0, S::RUN, 19, 5);
+    table.roll(0, 3);
+    table.play(0, 0);
+    EXPECT_TRUE(kicker->Anim->isTriggerSet("Kick"));
+    table.runner.runFor(0.7);
+    EXPECT_FALSE(kicker->Anim->isTriggerSet("Idle"));
+    table.runner.runFor(0.2);
+    EXPECT_TRUE(kicker->Anim->isTriggerSet("Idle"));
+    EXPECT_FALSE(kicker->Anim->isTriggerSet("Kick"));
 }
 
 }  // namespace
