@@ -28,7 +28,6 @@ struct Placed {
 class BenchTable {
 public:
     BenchTable(LDRuleEnum rule, int dice, const std::vector<Placed>& tokens) {
-        LDBetteryManager::getInstance();
         LDBetteryManager::setCurrentRule(rule);
         LDBetteryManager::setCurrentTableIndex(2);
         LDBetteryManager::setCurrentChessCount(2);

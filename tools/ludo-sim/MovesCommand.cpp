@@ -149,7 +149,6 @@ std::vector<int> sorted(std::vector<int> faces) {
 class Analysis {
 public:
     explicit Analysis(const Position& position) : position_(position) {
-        LDBetteryManager::getInstance();
         LDBetteryManager::setCurrentRule(position.rule);
         LDBetteryManager::setCurrentTableIndex(position.seats - 2);
         LDBetteryManager::setCurrentChessCount(position.tokensPerSeat - 2);
