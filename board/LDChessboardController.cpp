@@ -987,7 +987,7 @@ bool LDChessboardController::IsRecordConsistent(const LDChessManager* chessManag
 
 // ---------------------------------------------------------------- destination tint
 
-void LDChessboardController::ChangeColorSuggestChess(eng::Color* image) {
+void LDChessboardController::ChangeColorSuggestChess(eng::Image* image) {
     if (WayChessController == nullptr) return;
     const eng::Color tint =
         WayChessController->IsColor() ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1};

@@ -14,6 +14,10 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 
+namespace eng {
+class Image;
+}
+
 namespace TARN::LUDO {
 
 class LDDiceController;
@@ -142,7 +146,7 @@ public:
     // The cell a token stands on (track or lane), or nullptr in the house.
     LDChessboradIndex* CellOf(const LDChessManager* chessManager) const;
     // Paints the destination of the person's move green, or red when it kicks.
-    void ChangeColorSuggestChess(eng::Color* image);
+    void ChangeColorSuggestChess(eng::Image* image);
     void ReturnColorSuggestChess();
 
 private:

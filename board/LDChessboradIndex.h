@@ -5,7 +5,6 @@
 #include "board/LDBoardLayout.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
-#include "engine/Color.h"
 
 namespace eng {
 class GameObject;
@@ -40,8 +39,6 @@ public:
     bool isSortingOther = false;
     bool isEnd = false;
 
-    // The tint of the cell's picture.
-    eng::Color UIColor{1, 1, 1, 1};
     LDIndexType IndexType = LDIndexType::NORMAL;
     LDJoinChessEnum Join = LDJoinChessEnum::NORMAL;
     // Which list holds the cell: the track (LaneOwner UNKNOW) or that seat's lane.

@@ -578,3 +578,23 @@ TEST(BoardModel, TheKickerCelebratesAndSettlesWhileTheVictimTravels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardModel, TheDestinationTintIsRedForAKickAndComesBack) {
+    Table table(LDRuleEnum::INDIA, 4);
+    auto* picture = table.board.ListIndex[19]->gameObject()->add<eng::Image>();
+    picture->setColor(eng::Color::bytes(200, 180, 90));
+    table.put(0, 0, S::RUN, 16, 15);
+    table.put(1, 0, S::RUN, 19, 5);
+    table.roll(0, 3);
+    table.board.ChangeColorSuggestChess(picture);
+    EXPECT_EQ(picture->color(), (eng::Color{1, 0, 0, 1}));
+    table.board.ReturnColorSuggestChess();
+    EXPECT_EQ(picture->color(), eng::Color::bytes(200, 180, 90));
+    EXPECT_FALSE(table.board.WayChessController->IsColor());
+    table.board.ChangeColorSuggestChess(picture);
+    EXPECT_EQ(picture->color(), (eng::Color{0, 1, 0, 1})) << "a plain move tints green";
+}
+
+}  // namespace
