@@ -89,23 +89,16 @@ BenchTable aeroplaneJumpAndFlight() {
                        {3, 0, 46, 6}});
 }
 
-void runSuggest(benchmark::State& state, BenchTable table) {
+void BM_SuggestAWay(benchmark::State& state, BenchTable (*position)()) {
+    BenchTable table = position();
     for (auto _ : state) {
         table.board->SuggestAWay(LDTurnEnum::PLAYER_0);
         benchmark::DoNotOptimize(table.board->NumberHorseCanRun(LDTurnEnum::PLAYER_0));
         table.board->ClearSuggestChess(LDTurnEnum::PLAYER_0);
     }
 }
-
-void BM_SuggestAWay_LudoMidGame(benchmark::State& state) {
-    runSuggest(state, ludoMidGame());
-}
-BENCHMARK(BM_SuggestAWay_LudoMidGame);
-
-void BM_SuggestAWay_AeroplaneJumpAndFlight(benchmark::State& state) {
-    runSuggest(state, aeroplaneJumpAndFlight());
-}
-BENCHMARK(BM_SuggestAWay_AeroplaneJumpAndFlight);
+BENCHMARK_CAPTURE(BM_SuggestAWay, LudoMidGame, &ludoMidGame);
+BENCHMARK_CAPTURE(BM_SuggestAWay, AeroplaneJumpAndFlight, &aeroplaneJumpAndFlight);
 
 void BM_ClearSuggestChess(benchmark::State& state) {
     BenchTable table = ludoMidGame();

@@ -4,12 +4,13 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 
 namespace eng {
 class Animator;
 class Button;
-class GameObject;
 }  // namespace eng
 
 namespace TARN::LUDO {
@@ -31,7 +32,7 @@ public:
     eng::Animator* Anim = nullptr;
     eng::GameObject* Arrow = nullptr;
     eng::GameObject* Light = nullptr;
-    eng::GameObject* EffectKick = nullptr;
+    eng::Handle<eng::GameObject> EffectKick;
 
     // The prepared move: the cells passed in order (the last is the destination), the
     // destination index (-1: none), the walked count and the two states after it.

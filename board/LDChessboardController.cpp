@@ -101,6 +101,8 @@ void LDChessboardController::LoadChessBoard() {
 }
 
 void LDChessboardController::LoadIndexHorse() {
+    // Every token is replaced, so no cell may keep one of the old ones.
+    SetBlankAllIndex();
     if (ChessContainer == nullptr)
         ChessContainer = runtime().createObject("ChessContainer", gameObject());
     for (std::size_t i = 0; i < ChessContainer->childCount(); ++i)
@@ -205,7 +207,7 @@ void LDChessboardController::ResetMiniChess() {
 void LDChessboardController::AnimationEndIndex() {
     if (EndEffect == nullptr || EndIndex == nullptr) return;
     GameObject* effect =
-        runtime().instantiate(*EndEffect, EndIndex->transform().position(), EndIndex);
+        runtime().instantiate(*EndEffect, EndIndex->transform().position(), EndIndex.get());
     effect->transform().setLocalEulerAngles(eng::Vec3{-50, 0, 0});
 }
 

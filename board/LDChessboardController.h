@@ -13,6 +13,7 @@
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Image;
@@ -32,12 +33,12 @@ public:
 
     // Parent of all token objects.
     eng::GameObject* ChessContainer = nullptr;
-    LDDiceController* Dice = nullptr;
-    LDGameLogicController* GameLogicController = nullptr;
+    eng::Handle<LDDiceController> Dice;
+    eng::Handle<LDGameLogicController> GameLogicController;
     LDWayChessController* WayChessController = nullptr;
     // Where the end-of-match effect appears, and its template.
-    eng::GameObject* EndIndex = nullptr;
-    eng::GameObject* EndEffect = nullptr;
+    eng::Handle<eng::GameObject> EndIndex;
+    eng::Handle<eng::GameObject> EndEffect;
 
     std::vector<LDChessboradIndex*> ListIndex;
     std::vector<LDListIndex> ListEnd;

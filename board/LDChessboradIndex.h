@@ -5,10 +5,8 @@
 #include "board/LDBoardLayout.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
-
-namespace eng {
-class GameObject;
-}
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 namespace TARN::LUDO {
 
@@ -22,8 +20,8 @@ public:
     void ApplyLayout(const LDCellLayout& layout);
 
     // Templates of the star effect (on landing) and the trail effect (when passed).
-    eng::GameObject* Effect = nullptr;
-    eng::GameObject* EffectRun = nullptr;
+    eng::Handle<eng::GameObject> Effect;
+    eng::Handle<eng::GameObject> EffectRun;
     LDTurnEnum ColorEnum = LDTurnEnum::UNKNOW;
     bool isHasEffect = false;
     bool isFill = false;

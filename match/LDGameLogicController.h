@@ -4,6 +4,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace TARN::LUDO {
 
@@ -17,8 +18,8 @@ class LDPlayerController;
 // virtual so that a headless run or a test can follow them.
 class LDGameLogicController : public eng::Behaviour {
 public:
-    LDChessboardController* ChessboardController = nullptr;
-    LDDiceController* DiceController = nullptr;
+    eng::Handle<LDChessboardController> ChessboardController;
+    eng::Handle<LDDiceController> DiceController;
     // Index k holds the seat of colour k.
     std::vector<LDPlayerController*> ListPlayer;
     // The first finishing move of the match has been prepared.

@@ -508,11 +508,19 @@ TEST(BoardModel, TokensAndListsFollowTheSeats) {
     EXPECT_EQ(LDChessboardController::HouseCompareSort(b, a), 1);
     EXPECT_EQ(LDChessboardController::EndCompareSort(LDListIndex{}, LDListIndex{}), -1);
 
-    // Two tokens per seat on two seats; loading again replaces the tokens.
+    // Two tokens per seat on two seats; loading again replaces the tokens and empties the
+    // cells the old ones stood on.
     Table small(LDRuleEnum::INDIA, 2, 0);
     EXPECT_EQ(small.board.ReturnListChess().size(), 4u);
+    small.put(0, 0, S::RUN, 5, 4);
+    small.put(1, 0, S::RUN, 1, 13);
     small.board.LoadChessBoard();
+    small.runner.step();
     EXPECT_EQ(small.board.ReturnListChess().size(), 4u);
+    EXPECT_EQ(small.board.ChessContainer->childCount(), 4u);
+    EXPECT_FALSE(small.board.ListIndex[5]->isFill);
+    EXPECT_EQ(small.board.ListIndex[5]->ChessManager, nullptr);
+    EXPECT_TRUE(small.board.ListIndex[1]->ChessManagers.empty());
 }
 
 TEST(BoardModel, SeatsWithOtherColoursSortHousesAndLanesByColour) {
