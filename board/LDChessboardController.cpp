@@ -1,15 +1,14 @@
 #include "board/LDChessboardController.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
-#include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDPlayerController.h"
@@ -747,9 +746,8 @@ void LDChessboardController::CheckAnimation(LDChessManager* chessManager) {
     if (!CheckIsAboutToWin(chessManager) || !CheckIsUser(chessManager)) return;
     if (GameLogicController == nullptr) return;
     const std::vector<int> emoji = LDConfig::GAMEPLAY::KEY_EMOJI_WIN();
-    static std::minstd_rand random(static_cast<unsigned>(eng::Clock::current().localTicks()));
-    std::uniform_int_distribution<std::size_t> pick(0, emoji.size() - 1);
-    GameLogicController->ActionEmoji(emoji[pick(random)]);
+    GameLogicController->ActionEmoji(
+        emoji[eng::Random::shared().range(0, static_cast<std::int32_t>(emoji.size()))]);
 }
 
 bool LDChessboardController::CheckIsAboutToWin(LDChessManager* chessManager) const {
