@@ -606,3 +606,26 @@ TEST(BoardModel, TheDestinationTintIsRedForAKickAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardModel, StacksOnTallCellsSpreadUpwardsAndCanDrawInReverse) {
+    Table table(LDRuleEnum::INDIA, 4);
+    LDChessboradIndex* cell = table.board.ListIndex[1];
+    cell->transform().setSize({0.5, 1.5});
+    cell->isSortingOther = true;
+    for (int seat = 0; seat < 3; ++seat)
+        table.put(seat, 0, S::RUN, 1, (1 - (1 + 13 * seat) + 52) % 52);
+    ASSERT_EQ(cell->ChessManagers.size(), 3u);
+    const eng::Vec3 centre = cell->transform().position();
+    const int base = cell->SortingLayer + cell->SortingLayerRoot;
+    for (int i = 0; i < 3; ++i) {
+        const LDChessManager* token = cell->ChessManagers[i];
+        EXPECT_DOUBLE_EQ(token->transform().position().x, centre.x);
+        EXPECT_NEAR(token->transform().position().y, centre.y - 0.75 + (i + 1) * 1.5 / 4, 1e-9);
+        EXPECT_NEAR(token->Scale(), 1.3 / 3, 1e-6);
+        EXPECT_EQ(token->SortingOrder, base - i);
+    }
+}
+
+}  // namespace
