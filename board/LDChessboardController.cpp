@@ -38,7 +38,9 @@ const LDChessboardController::Constants& LDChessboardController::constants() con
     return constants_;
 }
 
-LDChessboardController::LDChessboardController() : WayChessController(&ownWay_) {}
+void LDChessboardController::awake() {
+    if (!WayChessController) WayChessController = gameObject()->add<LDWayChessController>();
+}
 
 void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     ListChess.clear();
@@ -373,7 +375,7 @@ void LDChessboardController::reactToKick(LDChessManager* mover, LDChessManager* 
         GameLogicController->ActionEmojiChat(ACTION::HORSE_KICKED_FUNNY, mover->ColorEnum);
         GameLogicController->ActionEmojiChat(ACTION::HORSE_KICKED_ANGRY, victim->ColorEnum);
     }
-    if (CheckIsUser(mover) && WayChessController != nullptr) WayChessController->setIsColor(true);
+    if (CheckIsUser(mover) && WayChessController) WayChessController->setIsColor(true);
 }
 
 void LDChessboardController::reactToFinish(LDChessManager* mover) {
@@ -988,14 +990,14 @@ bool LDChessboardController::IsRecordConsistent(const LDChessManager* chessManag
 // ---------------------------------------------------------------- destination tint
 
 void LDChessboardController::ChangeColorSuggestChess(eng::Image* image) {
-    if (WayChessController == nullptr) return;
+    if (!WayChessController) return;
     const eng::Color tint =
         WayChessController->IsColor() ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1};
     WayChessController->ChangeColorWayChess(image, tint);
 }
 
 void LDChessboardController::ReturnColorSuggestChess() {
-    if (WayChessController != nullptr) WayChessController->ReturnColorWayChess();
+    if (WayChessController) WayChessController->ReturnColorWayChess();
 }
 
 }  // namespace TARN::LUDO

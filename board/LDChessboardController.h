@@ -29,13 +29,12 @@ class LDGameLogicController;
 // the match settings and the throw from the dice.
 class LDChessboardController : public eng::Behaviour {
 public:
-    LDChessboardController();
-
     // Parent of all token objects.
     eng::GameObject* ChessContainer = nullptr;
     eng::Handle<LDDiceController> Dice;
     eng::Handle<LDGameLogicController> GameLogicController;
-    LDWayChessController* WayChessController = nullptr;
+    // Made on the board's object when the board wakes without one.
+    eng::Handle<LDWayChessController> WayChessController;
     // Where the end-of-match effect appears, and its template.
     eng::Handle<eng::GameObject> EndIndex;
     eng::Handle<eng::GameObject> EndEffect;
@@ -45,6 +44,8 @@ public:
     std::vector<LDListHouse> ListHouse;
     // Indexed by seat identifier.
     std::vector<LDListChess> ListChess;
+
+    void awake() override;
 
     // Builds the cells, lanes and houses of a layout as child objects of the board,
     // replacing earlier ones and their tokens.
@@ -174,7 +175,6 @@ private:
     eng::GameObject* trackRoot_ = nullptr;
     eng::GameObject* lanesRoot_ = nullptr;
     eng::GameObject* housesRoot_ = nullptr;
-    LDWayChessController ownWay_;
     mutable Constants constants_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Behaviour.h"
 #include "engine/Color.h"
 
 namespace eng {
@@ -9,7 +10,7 @@ class Image;
 namespace TARN::LUDO {
 
 // Tints the destination cell of the person's move while the token walks.
-class LDWayChessController {
+class LDWayChessController : public eng::Behaviour {
 public:
     // The tinted picture and the colour it had before.
     eng::Image* Image() const { return _image; }
