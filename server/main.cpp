@@ -7,6 +7,8 @@
 
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
+#include "server/rooms/RoomsCommandLine.h"
+#include "server/rooms/RoomsServer.h"
 
 int main(int argc, char** argv) {
     using namespace ludo::server;
@@ -19,14 +21,18 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--data-dir", options.dataDir, "folder of the backend database")
         ->capture_default_str();
+    addRoomsOptions(app, options.rooms);
     CLI11_PARSE(app, argc, argv);
 
     boost::asio::io_context io{1};
+    RoomsServer rooms(io, options.address, options.port, options.rooms);
+    rooms.start();
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& error, int signal) {
         if (error) return;
         logInfo("shutdown", {{"signal", signal}});
+        rooms.stop();
         io.stop();
     });
 
