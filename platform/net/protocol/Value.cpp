@@ -28,7 +28,9 @@ nlohmann::json valueToJson(const Value& value) {
 
 std::optional<Value> valueFromJson(const nlohmann::json& json) {
     if (!json.is_object() || json.size() != 1) return std::nullopt;
-    const auto& [tag, v] = *json.items().begin();
+    auto first = json.begin();
+    const std::string& tag = first.key();
+    const nlohmann::json& v = first.value();
     if (tag == "b") {
         if (v.is_boolean()) return Value{v.get<bool>()};
     } else if (tag == "i") {
