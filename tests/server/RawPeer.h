@@ -38,7 +38,9 @@ public:
 
     // The next message of kind `t` (others before it are dropped), or null on time-out.
     nlohmann::json waitFor(const std::string& t, double seconds = 3) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
         for (;;) {
             while (!inbox_.empty()) {
                 nlohmann::json m = std::move(inbox_.front());
@@ -52,7 +54,9 @@ public:
     }
     // Everything that arrives within `seconds`.
     std::deque<nlohmann::json> drain(double seconds = 0.2) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
         while (!closed_ && std::chrono::steady_clock::now() < deadline) {
             io_.restart();
             io_.run_one_until(deadline);
@@ -61,7 +65,9 @@ public:
     }
     // True once the server has closed the connection (waits up to `seconds`).
     bool closedWithin(double seconds) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
         while (!closed_ && std::chrono::steady_clock::now() < deadline) {
             io_.restart();
             io_.run_one_until(deadline);
