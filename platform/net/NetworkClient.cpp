@@ -472,7 +472,7 @@ void NetworkClient::onMessage(const json& message) {
         } else {
             std::erase_if(room_.members, [&](const Member& x) { return x.actor == actor; });
         }
-        notify([&](NetworkListener& l) { l.onPlayerLeftRoom(left); });
+        notify([&](NetworkListener& l) { l.onPlayerLeftRoom(left, inactive); });
     } else if (kind == "master") {
         room_.master = message.value("actor", 0);
         if (auto m = member(room_.master))

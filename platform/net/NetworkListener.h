@@ -20,8 +20,8 @@ public:
     virtual void onJoinedRoom() {}
     virtual void onLeftRoom() {}
     virtual void onPlayerEnteredRoom(const Member& /*member*/) {}
-    // member.active is true when the member keeps its place (inactive) and may rejoin.
-    virtual void onPlayerLeftRoom(const Member& /*member*/) {}
+    // keepsPlace: the member stays in the room as inactive and may rejoin.
+    virtual void onPlayerLeftRoom(const Member& /*member*/, bool /*keepsPlace*/) {}
     virtual void onMasterClientSwitched(const Member& /*newMaster*/) {}
     virtual void onRoomPropertiesUpdate(const Props& /*changed*/) {}
     virtual void onPlayerPropertiesUpdate(const Member& /*member*/, const Props& /*changed*/) {}

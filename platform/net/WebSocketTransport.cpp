@@ -132,8 +132,12 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
         }
         if (kind == "welcome") {
             sample(c->helloSent, message.value("time", std::int64_t{0}), now);
-            if (message.contains("limits"))
+            if (message.contains("limits")) {
                 serverHeartbeatMs = message["limits"].value("heartbeatMs", 10000);
+                // The server's time-out may be shorter than the pace assumed until now.
+                c->timer.cancel();
+                tick(c);
+            }
         }
         if (c == conn && handlers.message) handlers.message(std::move(message));
     }

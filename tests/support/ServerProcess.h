@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ public:
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that crashes must not leave its server behind.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(fds[1], 1);
             ::close(fds[0]);
             ::close(fds[1]);
@@ -55,6 +58,7 @@ public:
     }
 
     ~ServerProcess() {
+        thaw();
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -64,6 +68,9 @@ public:
     }
 
     std::uint16_t port() const { return port_; }
+    // A frozen server answers nothing, as behind a dead network.
+    void freeze() { ::kill(pid_, SIGSTOP); }
+    void thaw() { ::kill(pid_, SIGCONT); }
 
     std::vector<std::string> logLines() const {
         std::lock_guard lock(mutex_);
