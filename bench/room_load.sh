@@ -6,9 +6,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 [ $# -gt 0 ] && shift
+want=65536
+if [ "$(ulimit -Hn)" != unlimited ] && [ "$(ulimit -Hn)" -lt $want ]; then
+  ulimit -Hn $want 2>/dev/null || true  # needs root or CAP_SYS_RESOURCE
+fi
 ulimit -n "$(ulimit -Hn)"
-if [ "$(ulimit -n)" -lt 45000 ]; then
-  ulimit -n 65536 2>/dev/null || echo "room_load: could not raise the open-files limit to 65536" >&2
+if [ "$(ulimit -n)" != unlimited ] && [ "$(ulimit -n)" -lt $want ]; then
+  echo "room_load: open-files limit is only $(ulimit -n); large stages will fail" >&2
 fi
 cores=$(nproc)
 if [ "$cores" -ge 2 ]; then
