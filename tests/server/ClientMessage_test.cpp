@@ -7,12 +7,18 @@
 #include <sstream>
 
 #include "platform/net/protocol/ClientMessage.h"
+#include "tests/server/fuzz/RoomsFuzzEntry.h"
 
 namespace ludo::net {
 namespace {
 
+auto bytes(const std::string& text) {
+    return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
 TEST(ClientMessage, SeedCorpusParsesAsLabelled) {
     int files = 0;
+    std::string conversation;
     for (const auto& entry : std::filesystem::directory_iterator(LUDO_SEED_CORPUS)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
@@ -22,9 +28,13 @@ TEST(ClientMessage, SeedCorpusParsesAsLabelled) {
         ParseResult result = parseClientMessage(text.str());
         bool bad = name.rfind("bad_", 0) == 0 || name.rfind("deep", 0) == 0;
         EXPECT_EQ(result.message.has_value(), !bad) << result.error;
+        // The fuzz target's own entry point, so the fuzzer's harness stays built and sound.
+        ludo::test::fuzzRooms(bytes(text.str()), text.str().size());
+        conversation += text.str() + "\n";
         ++files;
     }
     EXPECT_GT(files, 15);
+    ludo::test::fuzzRooms(bytes(conversation), conversation.size());
 }
 
 TEST(ClientMessage, KeepsValueKindsAndFields) {
