@@ -27,42 +27,36 @@ nlohmann::json valueToJson(const Value& value) {
 }
 
 std::optional<Value> valueFromJson(const nlohmann::json& json) {
-    if (!json.is_object() || json.size() != 1) return std::nullopt;
+    std::optional<Value> out;
+    if (!json.is_object() || json.size() != 1) return out;
     auto first = json.begin();
     const std::string& tag = first.key();
     const nlohmann::json& v = first.value();
     if (tag == "b") {
-        if (v.is_boolean()) return Value{v.get<bool>()};
-    } else if (tag == "i") {
-        if (v.is_number_integer()) {
-            if (v.is_number_unsigned()) {
-                auto u = v.get<std::uint64_t>();
-                if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-                    return Value{static_cast<std::int32_t>(u)};
-            } else {
-                auto i = v.get<std::int64_t>();
-                if (i >= std::numeric_limits<std::int32_t>::min() &&
-                    i <= std::numeric_limits<std::int32_t>::max())
-                    return Value{static_cast<std::int32_t>(i)};
-            }
-        }
-    } else if (tag == "l") {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return Value{static_cast<std::int64_t>(u)};
-        } else if (v.is_number_integer()) {
-            return Value{v.get<std::int64_t>()};
+        if (v.is_boolean()) out.emplace(std::in_place_type<bool>, v.get<bool>());
+    } else if (tag == "i" || tag == "l") {
+        if (!v.is_number_integer()) return out;
+        bool narrow = tag == "i";
+        std::int64_t min = narrow ? std::numeric_limits<std::int32_t>::min()
+                                  : std::numeric_limits<std::int64_t>::min();
+        std::int64_t max = narrow ? std::numeric_limits<std::int32_t>::max()
+                                  : std::numeric_limits<std::int64_t>::max();
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            return out;
+        std::int64_t i = v.get<std::int64_t>();
+        if (i < min || i > max) return out;
+        if (narrow) {
+            out.emplace(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(i));
+        } else {
+            out.emplace(std::in_place_type<std::int64_t>, i);
         }
     } else if (tag == "d") {
-        if (v.is_number()) {
-            double d = v.get<double>();
-            if (std::isfinite(d)) return Value{d};
-        }
+        if (v.is_number() && std::isfinite(v.get<double>()))
+            out.emplace(std::in_place_type<double>, v.get<double>());
     } else if (tag == "s") {
-        if (v.is_string()) return Value{v.get<std::string>()};
+        if (v.is_string()) out.emplace(std::in_place_type<std::string>, v.get<std::string>());
     }
-    return std::nullopt;
+    return out;
 }
 
 nlohmann::json propsToJson(const Props& props) {
