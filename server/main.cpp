@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     addRoomsOptions(app, options.rooms);
     CLI11_PARSE(app, argc, argv);
+    options.rooms.usersFile = options.dataDir + "/rooms-users.txt";
 
     boost::asio::io_context io{1};
     RoomsServer rooms(io, options.address, options.port, options.rooms);

@@ -25,7 +25,7 @@ std::shared_ptr<const std::string> frame(const json& message) {
 }  // namespace
 
 Lobby::Lobby(RoomsOptions options, Now now)
-    : options_(options), now_(std::move(now)), start_(now_()) {}
+    : options_(options), now_(std::move(now)), start_(now_()), users_(options_.usersFile) {}
 
 std::int64_t Lobby::serverTimeMs() const {
     return static_cast<std::int64_t>(std::llround((now_() - start_) * 1000));

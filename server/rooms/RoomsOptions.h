@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/net/protocol/Protocol.h"
 
@@ -23,6 +24,8 @@ struct RoomsOptions {
     // A connection that cannot take its queued output is closed rather than buffered.
     std::size_t maxQueuedBytes = 1024 * 1024;
     std::size_t maxRooms = 100000;
+    // Where users (identifier and token hash) are kept; empty keeps them in memory only.
+    std::string usersFile;
 };
 
 }  // namespace ludo::server

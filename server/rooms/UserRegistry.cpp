@@ -4,7 +4,10 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <fstream>
 #include <stdexcept>
+
+#include "server/ServerLog.h"
 
 namespace ludo::server {
 namespace {
@@ -13,7 +16,38 @@ void randomBytes(unsigned char* out, int count) {
     if (RAND_bytes(out, count) != 1) throw std::runtime_error("no random bytes");
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 }  // namespace
+
+UserRegistry::UserRegistry(std::filesystem::path file) : file_(std::move(file)) {
+    if (file_.empty()) return;
+    std::ifstream in(file_);
+    std::string user, hex;
+    int bad = 0;
+    while (in >> user >> hex) {
+        Hash h{};
+        bool ok = hex.size() == 2 * h.size() && !user.empty() && user.size() <= 32;
+        for (std::size_t i = 0; ok && i < h.size(); ++i) {
+            int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+            ok = hi >= 0 && lo >= 0;
+            h[i] = static_cast<unsigned char>(hi * 16 + lo);
+        }
+        if (ok) {
+            users_[user] = h;
+        } else {
+            ++bad;
+        }
+    }
+    if (bad) logError("usersFileDamaged", {{"file", file_.string()}, {"skipped", bad}});
+    logInfo("usersLoaded", {{"file", file_.string()}, {"users", users_.size()}});
+}
 
 std::string UserRegistry::randomUserId() {
     static constexpr char kAlphabet[] = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
@@ -35,13 +69,23 @@ UserRegistry::Created UserRegistry::create() {
     } while (users_.count(user));
     unsigned char raw[24];
     randomBytes(raw, sizeof raw);
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (unsigned char b : raw) {
         token.push_back(kHex[b >> 4]);
         token.push_back(kHex[b & 15]);
     }
-    users_[user] = hash(token);
+    Hash h = hash(token);
+    users_[user] = h;
+    if (!file_.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file_.parent_path(), ignored);
+        std::ofstream out(file_, std::ios::app);
+        out << user << ' ';
+        for (unsigned char b : h) out << kHex[b >> 4] << kHex[b & 15];
+        out << '\n';
+        out.flush();
+        if (!out) logError("usersFileWrite", {{"file", file_.string()}});
+    }
     return {user, token};
 }
 

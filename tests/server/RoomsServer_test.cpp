@@ -106,3 +106,38 @@ TEST(RoomsServer, RefusedMasterRequestIsAnsweredAndLogged) {
 
 }  // namespace
 }  // namespace ludo::test
+
+namespace ludo::test {
+namespace {
+
+TEST(RoomsServer, UsersOutliveARestartAndTheServerStopsCleanly) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ludo-rooms-restart-" + std::to_string(::getpid()));
+    std::string user, token;
+    {
+        ServerProcess server({}, dir);
+        RawPeer a(server.port());
+        json welcome = a.hello();
+        user = welcome.value("user", "");
+        token = welcome.value("token", "");
+        a.send({{"t", "joinOrCreate"}, {"room", "R"}, {"options", {{"max", 2}}}});
+        ASSERT_FALSE(a.waitFor("joined").is_null());
+        // SIGTERM with a member connected: a clean exit, logged.
+        int status = server.stop();
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(server.logContains("\"stopped\""));
+        EXPECT_FALSE(server.logContains(token));
+    }
+    {
+        ServerProcess server({}, dir);
+        RawPeer again(server.port());
+        EXPECT_EQ(again.hello(user, token).value("user", ""), user);
+        RawPeer thief(server.port());
+        EXPECT_TRUE(thief.hello(user, token.substr(1) + "0").is_null());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ludo::test

@@ -24,10 +24,14 @@ namespace ludo::test {
 // A real ludo-server on a loopback ephemeral port, with its log lines collected.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
-        dataDir_ =
-            std::filesystem::temp_directory_path() /
-            ("ludo-rooms-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    // Without a data folder the server gets a fresh one, removed afterwards.
+    explicit ServerProcess(std::vector<std::string> extraArgs = {},
+                           std::filesystem::path dataDir = {})
+        : dataDir_(std::move(dataDir)), ownsDataDir_(dataDir_.empty()) {
+        if (ownsDataDir_)
+            dataDir_ = std::filesystem::temp_directory_path() /
+                       ("ludo-rooms-test-" + std::to_string(::getpid()) + "-" +
+                        std::to_string(counter()++));
         std::filesystem::create_directories(dataDir_);
         std::vector<std::string> args{LUDO_SERVER_PATH, "--port", "0",
                                       "--backend-port", "0",      "--data-dir",
@@ -58,13 +62,23 @@ public:
     }
 
     ~ServerProcess() {
-        thaw();
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        reader_.join();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+        stop();
+        if (ownsDataDir_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dataDir_, ignored);
+        }
+    }
+
+    // SIGTERM, then the exit status (as from waitpid).
+    int stop() {
+        if (pid_ > 0) {
+            thaw();
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, &status_, 0);
+            pid_ = -1;
+            reader_.join();
+        }
+        return status_;
     }
 
     std::uint16_t port() const { return port_; }
@@ -127,7 +141,9 @@ private:
     }
 
     pid_t pid_ = -1;
+    int status_ = -1;
     std::filesystem::path dataDir_;
+    bool ownsDataDir_;
     std::thread reader_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
