@@ -27,7 +27,9 @@ TEST(RoomsServer, UserKeepsItsIdentityOnlyWithItsTokenAndTheTokenIsNeverLogged) 
     EXPECT_EQ(welcome.value("user", ""), user);
     EXPECT_FALSE(welcome.contains("token"));  // a token is handed out once
 
-    for (const std::string& wrong : {std::string("0") + token.substr(1), std::string("x")}) {
+    std::string oneDigitOff = token;
+    oneDigitOff[0] = token[0] == '0' ? '1' : '0';
+    for (const std::string& wrong : {oneDigitOff, std::string("x")}) {
         RawPeer thief(server.port());
         EXPECT_TRUE(thief.hello(user, wrong).is_null());
         EXPECT_TRUE(thief.closedWithin(2));
