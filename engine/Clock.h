@@ -63,13 +63,17 @@ private:
     std::chrono::seconds offset_;
 };
 
-// Installs a clock for the lifetime of the guard (tests).
+// Installs a clock for the lifetime of the guard (tests), then puts back the one before,
+// so guards nest.
 class ScopedClock {
 public:
-    explicit ScopedClock(Clock& clock) { Clock::install(&clock); }
-    ~ScopedClock() { Clock::install(nullptr); }
+    explicit ScopedClock(Clock& clock) : previous_(&Clock::current()) { Clock::install(&clock); }
+    ~ScopedClock() { Clock::install(previous_); }
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+    Clock* previous_;
 };
 
 }  // namespace eng

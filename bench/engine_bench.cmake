@@ -1,0 +1,1 @@
+ludo_bench(engine_bench DEPS ludo_engine)

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "core/LDEnums.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+namespace eng {
+class Animator;
+class Button;
+}  // namespace eng
+
+namespace TARN::LUDO {
+
+class LDChessboardController;
+class LDChessboradIndex;
+class LDChessManager;
+
+// The behaviour of one token: the move the rules prepared for it, the offer of that move to
+// the person, and what happens to the token when it kicks, dies or finishes. The walk along
+// a chosen move comes with the match.
+class LDChessController : public eng::Behaviour {
+public:
+    LDChessboardController* chessboardController = nullptr;
+    LDChessManager* ChessManager = nullptr;
+    // Parts of the token's picture, when it has them: tap area, animator, pointer, glow,
+    // and the burst shown where it dies (a template).
+    eng::Button* button = nullptr;
+    eng::Animator* Anim = nullptr;
+    eng::GameObject* Arrow = nullptr;
+    eng::GameObject* Light = nullptr;
+    eng::Handle<eng::GameObject> EffectKick;
+
+    // The prepared move: the cells passed in order (the last is the destination), the
+    // destination index (-1: none), the walked count and the two states after it.
+    std::vector<LDChessboradIndex*> NextStep;
+    int NextIndex = -1;
+    int NextCountWalk = -1;
+    LDChessStateEnum ChessStateEnum = LDChessStateEnum::WAIT;
+    LDChessNextStateEnum ChessNextStateEnum = LDChessNextStateEnum::UNKNOWN;
+
+    // The offer: tap area, pointer arrow, glow, draw layer (mirrored on the parts above).
+    bool ButtonInteractable = false;
+    bool ArrowActive = false;
+    bool LightActive = false;
+    int CanvasOrder = 1;
+    // Display scale while offered: 1.2 offline, 1.5 online, fixed when the token is made.
+    float _indexScale = 1.2f;
+    // The finished look (after Animation_End or EndChina).
+    bool ShowsEnd = false;
+
+    // Links the token to its board; the tap area starts not pressable.
+    void LoadChessUI(LDChessboardController* board);
+    void AcceptRun();
+    void DenyRun();
+    void Reset();
+    void Focus(bool b);
+    bool CanRunMove() const { return NextIndex != -1; }
+
+    // This token kicks `chessManager`: the victim's record goes home at once, the match
+    // hears of it, and the victim's picture travels home.
+    void Kick(LDChessManager* chessManager);
+    void Animation_Kick(LDChessManager* chessManager);
+    // The burst at this token, then its death sequence back to its house slot.
+    void AnimationDie();
+    eng::Routine Animation_Die(LDChessManager* chessManager);
+    // The finished look.
+    void Animation_End();
+    void ShakeChess();
+    void PlayEffectKick();
+    // Aeroplane finish: the token travels back to its house slot, finished.
+    void EndChina();
+
+private:
+    eng::Routine recoverAfterKick();
+    void trigger(const char* set, const char* replaced);
+    void apply();
+};
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "core/LDEnums.h"
+
+namespace TARN::LUDO {
+
+class LDChessboradIndex;
+
+// One seat's home lane.
+struct LDListIndex {
+    std::vector<LDChessboradIndex*> List;
+    LDTurnEnum TurnEnum = LDTurnEnum::PLAYER_0;
+};
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/LDEnums.h"
+
+namespace TARN::LUDO {
+
+// The settings of the match being set up or played, shared by the whole run: rule set,
+// table index (seats - 2), token-count index, bet, online flag, last result and the
+// person's lucky-throw chance.
+class LDBetteryManager {
+public:
+    // Runs the one-time initialisation (four seats, four tokens, the default bet).
+    static LDBetteryManager* getInstance();
+
+    static std::int64_t getCurrentBettery() { return Current; }
+    static void setCurrentBettery(std::int64_t bet) { Current = bet; }
+    // Position of the bet in the bet list, comparing numbers; -1 when it is not listed.
+    static int getIndexCurrentBettery();
+    static LDRuleEnum getCurrentRule() { return RuleCurrent; }
+    static void setCurrentRule(LDRuleEnum rule) { RuleCurrent = rule; }
+    static int getCurrentTableIndex() { return TableCurrent; }
+    // Also seats the turn order for index + 2 players.
+    static void setCurrentTableIndex(int index);
+    static int getCurrentChessCount() { return ChessCountCurrent; }
+    static void setCurrentChessCount(int index) { ChessCountCurrent = index; }
+    static bool getModeOnline() { return isOnline; }
+    static void setModeOnline(bool flag) { isOnline = flag; }
+    static void setLoadingShow(bool flag) { IsLoadingShow = flag; }
+    static bool getIsWin() { return IsWin; }
+    static void setIsWin(bool flag) { IsWin = flag; }
+    static float getPercentRandom() { return PercentRandom; }
+    // Draws PercentRandom for the number of matches finished so far (profile counter).
+    static void setPercentRandom();
+
+    // The lucky-throw chance after `finishedMatches` matches: it falls from 0.3 to 0.2 over
+    // the first ten, then follows `drawn`, a uniform draw from 10 to 50.
+    static float PercentRandomFor(int finishedMatches, float drawn);
+
+    static inline LDBetteryManager* Instance = nullptr;
+    static inline std::int64_t Current = 50;
+    static inline bool isOnline = false;
+    static inline bool IsLoadingShow = false;
+    static inline bool IsWin = false;
+    static inline LDRuleEnum RuleCurrent = LDRuleEnum::INDIA;
+    static inline int TableCurrent = 2;
+    static inline int ChessCountCurrent = 2;
+    static inline float PercentRandom = 0;
+
+private:
+    LDBetteryManager();
+};
+
+}  // namespace TARN::LUDO
