@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -208,6 +209,20 @@ long rssBytes(pid_t pid) {
     return -1;
 }
 
+// Seconds of CPU the process has used (user + system).
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 pid_t startServer(const std::string& path, int cpu, const std::filesystem::path& log,
                   const std::filesystem::path& data) {
     pid_t pid = ::fork();
@@ -257,11 +272,11 @@ double percentile(std::vector<double>& v, double p) {
 int main(int argc, char** argv) {
     std::string server = LUDO_SERVER_PATH;
     int cpu = -1;
-    int threads = 4;
+    int threads = 6;
     double windowSeconds = 6;
     double warmupSeconds = 3;
     double targetMs = 20;
-    std::vector<int> stages{2500, 5000, 10000, 15000, 20000};
+    std::vector<int> stages{2500, 5000, 10000, 12500, 15000, 17500, 20000};
     bool asJson = false;
     CLI::App app{"room_load: realtime rooms under a turn game's load"};
     app.add_option("--server", server, "ludo-server binary")->capture_default_str();
@@ -333,9 +348,11 @@ int main(int argc, char** argv) {
             w->stats.delivered = 0;
         }
         auto begin = std::chrono::steady_clock::now();
+        double cpuBegin = cpuSeconds(serverPid);
         std::this_thread::sleep_for(std::chrono::duration<double>(windowSeconds));
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        double cpuShare = (cpuSeconds(serverPid) - cpuBegin) / elapsed;
         std::vector<double> all;
         std::uint64_t delivered = 0;
         for (auto& w : workers) {
@@ -350,16 +367,17 @@ int main(int argc, char** argv) {
         double rate = static_cast<double>(delivered) / elapsed;
         double perMember = connected > 0 ? static_cast<double>(rss - baseRss) / connected : 0;
         std::printf(
-            "members %6d  failed %4d  p50 %7.2f ms  p99 %7.2f ms  relayed %9.0f msg/s  server rss "
-            "%7.1f MiB (%.0f B/member)\n",
-            connected, shared.failed.load(), p50, p99, rate, static_cast<double>(rss) / (1 << 20),
-            perMember);
+            "members %6d  failed %4d  p50 %7.2f ms  p99 %7.2f ms  relayed %9.0f msg/s  "
+            "server cpu %5.1f%%  rss %7.1f MiB (%.0f B/member)\n",
+            connected, shared.failed.load(), p50, p99, rate, cpuShare * 100,
+            static_cast<double>(rss) / (1 << 20), perMember);
         std::fflush(stdout);
         stageReports.push_back({{"members", connected},
                                 {"failed", shared.failed.load()},
                                 {"p50_ms", p50},
                                 {"p99_ms", p99},
                                 {"messages_per_second", rate},
+                                {"server_cpu_share", cpuShare},
                                 {"server_rss_bytes", rss},
                                 {"server_bytes_per_member", perMember}});
         if (p99 >= targetMs || shared.failed.load() > 0) break;
