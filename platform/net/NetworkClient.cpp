@@ -528,6 +528,9 @@ void NetworkClient::onMessage(const json& message) {
             } else {
                 notify([&](NetworkListener& l) { l.onJoinRoomFailed(code, text); });
             }
+            // A rejoin that did not reach the room leaves this client on the master server,
+            // which is how the game learns that its match is gone.
+            if (op == "rejoin") notify([](NetworkListener& l) { l.onConnectedToMaster(); });
             return;
         }
         notify([&](NetworkListener& l) { l.onError(op, code, text); });

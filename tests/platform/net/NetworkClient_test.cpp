@@ -322,6 +322,24 @@ TEST_F(NetworkClientTest, RejoinKeepsNumberAndPropertiesAndCatchesUpOnState) {
     EXPECT_TRUE(waitEvent(a, "entered:2"));
 }
 
+TEST_F(NetworkClientTest, RejoinWithoutAKeptPlaceEndsOnTheMasterServer) {
+    Device& b = online();
+    net::RoomOptions options;
+    options.playerTtlMs = 0;  // a dropped member leaves at once
+    b.net.joinOrCreateRoom("NOKEEP", options, {});
+    ASSERT_TRUE(waitEvent(b, "joined"));
+    Device& a = inRoom("NOKEEP");
+    b.net.disconnect();
+    ASSERT_TRUE(waitEvent(b, disconnectedBy(net::DisconnectCause::DisconnectByClientLogic)));
+    ASSERT_TRUE(waitEvent(a, "left:1:gone"));
+    b.recorder.events.clear();
+    ASSERT_TRUE(b.net.reconnectAndRejoin());
+    EXPECT_TRUE(waitEvent(b, "joinFailed:notMember"));
+    EXPECT_TRUE(waitEvent(b, "connected"));
+    EXPECT_FALSE(b.net.inRoom());
+    EXPECT_TRUE(b.net.isConnectedAndReady());
+}
+
 TEST_F(NetworkClientTest, RejoinNeedsTheUsersToken) {
     Device& a = inRoom("T");
     Device& b = inRoom("T");
