@@ -518,7 +518,11 @@ void NetworkClient::onMessage(const json& message) {
         std::string text = message.value("message", "");
         if (op.empty()) {
             closeCode_ = code;  // the server closes the connection next
-            if (code == "auth") token_.clear(), userId_.clear();
+            if (code == "auth") {
+                // The stored identity is no longer valid; the next connection gets a new one.
+                token_.clear();
+                userId_.clear();
+            }
             return;
         }
         if (op == "joinRandom" || op == "joinOrCreate" || op == "join" || op == "rejoin") {
