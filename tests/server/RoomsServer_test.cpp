@@ -35,7 +35,7 @@ TEST(RoomsServer, UserKeepsItsIdentityOnlyWithItsTokenAndTheTokenIsNeverLogged) 
         EXPECT_TRUE(thief.closedWithin(2));
     }
     EXPECT_TRUE(server.waitForLog({"authFailed", user}));
-    EXPECT_TRUE(server.logContains(user));
+    server.stop();  // every line is in
     EXPECT_FALSE(server.logContains(token));
 }
 
@@ -84,8 +84,8 @@ TEST(RoomsServer, OversizedAndFloodingClientsAreAnsweredAndClosed) {
     // The server serves on.
     RawPeer fine(server.port());
     EXPECT_FALSE(fine.hello().is_null());
-    EXPECT_TRUE(server.logContains("\"tooLarge\""));
-    EXPECT_TRUE(server.logContains("\"rateLimited\""));
+    EXPECT_TRUE(server.waitForLog({"\"closed\"", "\"tooLarge\""}));
+    EXPECT_TRUE(server.waitForLog({"\"closed\"", "\"rateLimited\""}));
 }
 
 TEST(RoomsServer, RefusedMasterRequestIsAnsweredAndLogged) {
