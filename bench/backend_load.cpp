@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ludo::testing::ServerProcess> server;
     if (!externalPort) {
         server = std::make_unique<ludo::testing::ServerProcess>(
-            dir.path(), std::vector<std::string>{"--rate-limit", "1e9", "--rate-burst", "1e9"});
+            std::vector<std::string>{"--backend-rate-limit", "1e9", "--backend-rate-burst", "1e9"},
+            dir.path());
     }
     if (serverCpu >= 0) pin(others);
     const auto port =

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "server/rooms/RoomsOptions.h"
+
 namespace ludo::server {
 
 // Settings of one ludo-server process; everything binds to loopback unless told otherwise.
@@ -14,6 +16,8 @@ struct ServerOptions {
     std::uint16_t backendPort = 5056;
     // Where the backend keeps its database.
     std::string dataDir = "ludo-server-data";
+    // Limits and time-outs of the realtime rooms.
+    RoomsOptions rooms;
 };
 
 }  // namespace ludo::server

@@ -10,6 +10,8 @@
 #include "server/ServerOptions.h"
 #include "server/backend/BackendCommandLine.h"
 #include "server/backend/BackendService.h"
+#include "server/rooms/RoomsCommandLine.h"
+#include "server/rooms/RoomsServer.h"
 
 int main(int argc, char** argv) {
     using namespace ludo::server;
@@ -24,10 +26,14 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     BackendCommandLine backendOptions;
     backendOptions.add(app);
+    addRoomsOptions(app, options.rooms);
     CLI11_PARSE(app, argc, argv);
     if (backendOptions.granting()) return backendOptions.grant(options.dataDir);
+    options.rooms.usersFile = options.dataDir + "/rooms-users.txt";
 
     boost::asio::io_context io{1};
+    RoomsServer rooms(io, options.address, options.port, options.rooms);
+    rooms.start();
 
     std::unique_ptr<BackendService> backend;
     try {
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     signals.async_wait([&](const boost::system::error_code& error, int signal) {
         if (error) return;
         logInfo("shutdown", {{"signal", signal}});
+        rooms.stop();
         backend->stop();
         io.stop();
     });

@@ -20,11 +20,11 @@ public:
                        "seconds a session ticket stays valid")
             ->capture_default_str()
             ->check(CLI::PositiveNumber);
-        app.add_option("--rate-limit", settings.requestsPerSecond,
+        app.add_option("--backend-rate-limit", settings.requestsPerSecond,
                        "backend requests per second allowed per player")
             ->capture_default_str()
             ->check(CLI::PositiveNumber);
-        app.add_option("--rate-burst", settings.requestBurst,
+        app.add_option("--backend-rate-burst", settings.requestBurst,
                        "backend requests a player may send at once above the rate")
             ->capture_default_str()
             ->check(CLI::PositiveNumber);

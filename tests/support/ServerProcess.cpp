@@ -1,10 +1,10 @@
 #include "tests/support/ServerProcess.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -16,19 +16,19 @@ namespace ludo::testing {
 
 namespace {
 
+// Starts ludo-server with the arguments, its standard output on the returned pipe end.
 pid_t spawn(const std::vector<std::string>& args, int& readEnd) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // A test that crashes must not leave its server behind.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
         std::string program = LUDO_SERVER_PATH;
-        argv.push_back(program.data());
         std::vector<std::string> copy = args;
+        std::vector<char*> argv{program.data()};
         for (auto& arg : copy) argv.push_back(arg.data());
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
@@ -39,79 +39,58 @@ pid_t spawn(const std::vector<std::string>& args, int& readEnd) {
     return pid;
 }
 
-// Reads one line, waiting at most until the deadline; false at end of output or time-out.
-bool readLine(int fd, std::string& pending, std::string& line,
-              std::chrono::steady_clock::time_point deadline) {
-    for (;;) {
-        auto newline = pending.find('\n');
-        if (newline != std::string::npos) {
-            line = pending.substr(0, newline);
-            pending.erase(0, newline + 1);
-            return true;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd poller{fd, POLLIN, 0};
-        if (poll(&poller, 1, static_cast<int>(left.count())) <= 0) return false;
-        char buffer[4096];
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        pending.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& dataDir,
-                             const std::vector<std::string>& extraArgs) {
-    std::vector<std::string> args{"--port", "0", "--backend-port", "0", "--data-dir", dataDir};
+ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::string dataDir)
+    : dataDir_(std::move(dataDir)) {
+    if (dataDir_.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ludo-server-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dataDir_ = pattern;
+        ownsDataDir_ = true;
+    }
+    std::vector<std::string> args{"--port", "0", "--backend-port", "0", "--data-dir", dataDir_};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    pid_ = spawn(args, stdout_);
-    std::string pending;
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (readLine(stdout_, pending, line, deadline)) {
-        lines_.push_back(line);
-        auto json = nlohmann::json::parse(line, nullptr, false);
-        if (json.is_object() && json.value("event", "") == "listening" &&
-            json.value("service", "") == "backend") {
-            backendPort_ = json.value("port", std::uint16_t{0});
-            break;
-        }
-    }
-    if (!backendPort_) {
-        stop(SIGKILL);
-        throw std::runtime_error("ludo-server did not report its backend port");
-    }
-    // Keep draining the output so the server never blocks on a full pipe.
-    reader_ = std::thread([this, pending]() mutable {
-        std::string line;
-        auto forever = std::chrono::steady_clock::now() + std::chrono::hours(24);
-        while (readLine(stdout_, pending, line, forever)) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        }
+    int fd = -1;
+    pid_ = spawn(args, fd);
+    reader_ = std::thread([this, fd] { readOutput(fd); });
+    std::unique_lock lock(mutex_);
+    const bool started = changed_.wait_for(lock, std::chrono::seconds(15), [&] {
+        return (roomsPort_ != 0 && backendPort_ != 0) || ended_;
     });
+    if (!started || roomsPort_ == 0 || backendPort_ == 0) {
+        lock.unlock();
+        stop(SIGKILL);
+        throw std::runtime_error("ludo-server did not report its ports");
+    }
 }
 
 ServerProcess::~ServerProcess() {
-    if (pid_ > 0) stop(SIGKILL);
+    stop();
+    if (ownsDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
 }
 
 int ServerProcess::stop(int signal) {
-    int status = 0;
     if (pid_ > 0) {
+        thaw();
         kill(pid_, signal);
-        waitpid(pid_, &status, 0);
+        waitpid(pid_, &status_, 0);
         pid_ = -1;
     }
     if (reader_.joinable()) reader_.join();
-    if (stdout_ >= 0) {
-        close(stdout_);
-        stdout_ = -1;
-    }
-    return status;
+    return status_;
+}
+
+void ServerProcess::freeze() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void ServerProcess::thaw() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 std::vector<std::string> ServerProcess::output() const {
@@ -119,13 +98,60 @@ std::vector<std::string> ServerProcess::output() const {
     return lines_;
 }
 
+bool ServerProcess::logContains(const std::string& text) const {
+    for (const auto& line : output())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool ServerProcess::waitForLog(const std::vector<std::string>& texts, double seconds) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        for (const auto& line : lines_) {
+            bool all = true;
+            for (const auto& text : texts) all = all && line.find(text) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    });
+}
+
+void ServerProcess::readOutput(int fd) {
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        std::size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            auto json = nlohmann::json::parse(line, nullptr, false);
+            std::lock_guard lock(mutex_);
+            if (json.is_object() && json.value("event", "") == "listening") {
+                const auto port = json.value("port", std::uint16_t{0});
+                const std::string service = json.value("service", "");
+                if (service == "rooms") roomsPort_ = port;
+                if (service == "backend") backendPort_ = port;
+            }
+            lines_.push_back(std::move(line));
+            changed_.notify_all();
+        }
+    }
+    close(fd);
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
 int ServerProcess::run(const std::vector<std::string>& args, std::string& output) {
     int fd = -1;
     pid_t pid = spawn(args, fd);
-    std::string pending;
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (readLine(fd, pending, line, deadline)) output += line + "\n";
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
     close(fd);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -10,35 +12,51 @@
 
 namespace ludo::testing {
 
-// A ludo-server child process on loopback with ephemeral ports; its backend port is read
-// from the "listening" line it logs.
+// A ludo-server child process on loopback with ephemeral ports for the rooms and the
+// backend, both read from the "listening" lines it logs. Its output is collected.
 class ServerProcess {
 public:
-    // Starts ludo-server with --data-dir and the extra arguments; throws if it does not
-    // report its backend port within a few seconds.
-    ServerProcess(const std::string& dataDir, const std::vector<std::string>& extraArgs = {});
+    // Without a data folder the server gets a fresh one of its own, removed afterwards.
+    // Throws if the server does not report both ports within a few seconds.
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}, std::string dataDir = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
+    std::uint16_t port() const { return roomsPort_; }
     std::uint16_t backendPort() const { return backendPort_; }
     pid_t pid() const { return pid_; }
+    const std::string& dataDir() const { return dataDir_; }
 
-    // Sends the signal and waits for the process; returns its wait status.
-    int stop(int signal);
+    // Sends the signal (a frozen server is thawed first) and waits; the wait status.
+    int stop(int signal = SIGTERM);
+    // A frozen server answers nothing, as behind a dead network.
+    void freeze();
+    void thaw();
+
     // Every line the process printed so far.
     std::vector<std::string> output() const;
+    bool logContains(const std::string& text) const;
+    // Waits until one printed line holds every given text.
+    bool waitForLog(const std::vector<std::string>& texts, double seconds = 3) const;
 
-    // Runs ludo-server to completion with the arguments; returns its exit code and output.
+    // Runs ludo-server to completion with the arguments; its exit code and output.
     static int run(const std::vector<std::string>& args, std::string& output);
 
 private:
+    void readOutput(int fd);
+
     pid_t pid_ = -1;
-    int stdout_ = -1;
-    std::uint16_t backendPort_ = 0;
+    int status_ = -1;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
     std::thread reader_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
     std::vector<std::string> lines_;
+    std::uint16_t roomsPort_ = 0;
+    std::uint16_t backendPort_ = 0;
+    bool ended_ = false;
 };
 
 // A fresh empty folder under the system's temporary folder, removed on destruction.
@@ -46,6 +64,8 @@ class TempDir {
 public:
     TempDir();
     ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
 
 private:

@@ -42,8 +42,9 @@ protected:
     void SetUp() override {
         if (real()) {
             server_ = std::make_unique<ServerProcess>(
-                dir_.path(),
-                std::vector<std::string>{"--rate-limit", "1e6", "--rate-burst", "1e6"});
+                std::vector<std::string>{"--backend-rate-limit", "1e6", "--backend-rate-burst",
+                                         "1e6"},
+                dir_.path());
         }
     }
 
@@ -260,7 +261,7 @@ protected:
 TEST_F(HttpBackendClientTest, NoServerGivesANetworkError) {
     std::uint16_t port;
     {
-        ServerProcess server(dir_.path());
+        ServerProcess server({}, dir_.path());
         port = server.backendPort();
     }
     BackendConfig config;
@@ -300,7 +301,7 @@ TEST_F(HttpBackendClientTest, AServerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(HttpBackendClientTest, AWriteBeatenByAnotherRunsNumberIsSentAgainAboveIt) {
-    ServerProcess server(dir_.path());
+    ServerProcess server({}, dir_.path());
     BackendConfig config;
     config.port = server.backendPort();
     HttpBackendClient backend(config, queue_);
@@ -328,7 +329,7 @@ TEST_F(HttpBackendClientTest, AWriteBeatenByAnotherRunsNumberIsSentAgainAboveIt)
 }
 
 TEST_F(HttpBackendClientTest, DestroyingTheClientDropsPendingResults) {
-    ServerProcess server(dir_.path());
+    ServerProcess server({}, dir_.path());
     BackendConfig config;
     config.port = server.backendPort();
     Outcome<LoginResult> outcome;

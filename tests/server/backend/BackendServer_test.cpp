@@ -27,9 +27,9 @@ struct Login {
 class BackendServerTest : public ::testing::Test {
 protected:
     // Rate limits are out of the way except in the test of them.
-    void start(std::vector<std::string> args = {"--title-id", "T1", "--rate-limit", "1e6",
-                                                "--rate-burst", "1e6"}) {
-        server_ = std::make_unique<ServerProcess>(dir_.path(), args);
+    void start(std::vector<std::string> args = {"--title-id", "T1", "--backend-rate-limit", "1e6",
+                                                "--backend-rate-burst", "1e6"}) {
+        server_ = std::make_unique<ServerProcess>(args, dir_.path());
         http_ = std::make_unique<TestHttpClient>(server_->backendPort());
     }
 
@@ -307,7 +307,7 @@ TEST_F(BackendServerTest, GrantNeedsAnExistingPlayer) {
 
 TEST_F(BackendServerTest, RateLimitAnswers429WithRetryAfter) {
     server_.reset();
-    start({"--title-id", "T1", "--rate-limit", "0.5", "--rate-burst", "3"});
+    start({"--title-id", "T1", "--backend-rate-limit", "0.5", "--backend-rate-burst", "3"});
     auto me = login("phone-1");  // the login has its own bucket
     for (int i = 0; i < 3; ++i) call(me, "/v1/statistics/get", Json::object());
     auto limited = http_->post("/v1/statistics/get", std::string("{}"), me.ticket);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the rooms load benchmark: ludo-server pinned to one core, the load generator on the
+# others, with an open-files limit high enough for every connection on both sides.
+# Usage: bench/room_load.sh [build dir] [room_load options...]   (e.g. --json)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+[ $# -gt 0 ] && shift
+want=65536
+if [ "$(ulimit -Hn)" != unlimited ] && [ "$(ulimit -Hn)" -lt $want ]; then
+  ulimit -Hn $want 2>/dev/null || true  # needs root or CAP_SYS_RESOURCE
+fi
+ulimit -n "$(ulimit -Hn)"
+if [ "$(ulimit -n)" != unlimited ] && [ "$(ulimit -n)" -lt $want ]; then
+  echo "room_load: open-files limit is only $(ulimit -n); large stages will fail" >&2
+fi
+cores=$(nproc)
+if [ "$cores" -ge 2 ]; then
+  exec taskset -c "1-$((cores - 1))" "$build/bench/room_load" --cpu 0 "$@"
+fi
+exec "$build/bench/room_load" --cpu 0 "$@"

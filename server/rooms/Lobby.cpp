@@ -1,0 +1,494 @@
+#include "server/rooms/Lobby.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/net/protocol/Protocol.h"
+#include "server/ServerLog.h"
+
+namespace ludo::server {
+
+using net::ClientKind;
+using nlohmann::json;
+
+namespace {
+
+std::string roomKey(const std::string& app, const std::string& name) {
+    return app + '\x1f' + name;
+}
+
+std::shared_ptr<const std::string> frame(const json& message) {
+    return std::make_shared<const std::string>(message.dump());
+}
+
+}  // namespace
+
+Lobby::Lobby(RoomsOptions options, Now now)
+    : options_(options), now_(std::move(now)), start_(now_()), users_(options_.usersFile) {}
+
+std::int64_t Lobby::serverTimeMs() const {
+    return static_cast<std::int64_t>(std::llround((now_() - start_) * 1000));
+}
+
+Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
+    ConnId id = nextId_++;
+    double now = now_();
+    conns_.emplace(id,
+                   Conn(peer, std::move(remote),
+                        RateLimiter(options_.rateLimitPerSecond, options_.rateBurst, now), now));
+    logInfo("connect", {{"conn", id}, {"remote", conns_.at(id).remote}});
+    return id;
+}
+
+void Lobby::receive(ConnId id, std::string_view text) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    Conn& conn = it->second;
+    double now = now_();
+    conn.lastSeen = now;
+    if (text.size() > options_.maxMessageBytes) {
+        closeConn(id, "tooLarge",
+                  "message exceeds " + std::to_string(options_.maxMessageBytes) + " bytes");
+        return;
+    }
+    if (!conn.limiter.allow(now)) {
+        closeConn(id, "rateLimited", "too many messages");
+        return;
+    }
+    auto parsed = net::parseClientMessage(text);
+    if (!parsed.message) {
+        closeConn(id, "malformed", parsed.error);
+        return;
+    }
+    handle(id, conn, *parsed.message);
+}
+
+void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
+    if (m.kind == ClientKind::Hello) {
+        hello(id, conn, m);
+        return;
+    }
+    if (!conn.welcomed) {
+        closeConn(id, "notWelcome", "say hello first");
+        return;
+    }
+    switch (m.kind) {
+        case ClientKind::Ping:
+            send(conn, {{"t", "pong"}, {"id", m.pingId}, {"time", serverTimeMs()}});
+            return;
+        case ClientKind::JoinLobby:
+            send(conn, {{"t", "lobbyJoined"}});
+            return;
+        case ClientKind::JoinRandom:
+        case ClientKind::JoinOrCreate:
+        case ClientKind::Join:
+        case ClientKind::Rejoin:
+            if (!conn.roomKey.empty()) {
+                error(conn, m.op, "inRoom", "leave the current room first");
+                return;
+            }
+            if (m.kind == ClientKind::JoinRandom) joinRandom(id, conn, m);
+            if (m.kind == ClientKind::JoinOrCreate) joinOrCreate(id, conn, m);
+            if (m.kind == ClientKind::Join) join(id, conn, m);
+            if (m.kind == ClientKind::Rejoin) rejoin(id, conn, m);
+            return;
+        default:
+            break;
+    }
+    Room* room = roomOf(conn);
+    if (!room) {
+        error(conn, m.op, "notInRoom", "join a room first");
+        return;
+    }
+    switch (m.kind) {
+        case ClientKind::Leave: {
+            bool keep = m.flag && room->options.playerTtlMs != 0;
+            leaveRoom(conn, keep);
+            send(conn, {{"t", "left"}, {"inactive", keep}});
+            return;
+        }
+        case ClientKind::SetRoomProps:
+        case ClientKind::SetPlayerProps:
+            setProps(conn, *room, m);
+            return;
+        case ClientKind::Rpc:
+            rpc(conn, *room, m);
+            return;
+        default:
+            masterOnly(id, conn, *room, m);
+            return;
+    }
+}
+
+void Lobby::hello(ConnId id, Conn& conn, const net::ClientMessage& m) {
+    if (conn.welcomed) {
+        error(conn, m.op, "alreadyWelcomed", "hello was already said");
+        return;
+    }
+    if (m.version != net::protocol::kVersion) {
+        closeConn(id, "version",
+                  "protocol version " + std::to_string(net::protocol::kVersion) + " required");
+        return;
+    }
+    std::string token;
+    std::string user = m.user;
+    if (user.empty()) {
+        auto created = users_.create();
+        user = created.user;
+        token = std::move(created.token);
+    } else if (!users_.verify(user, m.token)) {
+        logError("authFailed", {{"conn", id}, {"user", user}});
+        closeConn(id, "auth", "unknown user or wrong token");
+        return;
+    }
+    // One connection speaks for a user: a newer one replaces the older.
+    if (auto old = userConns_.find(user); old != userConns_.end()) {
+        closeConn(old->second, "replaced", "the user connected again");
+    }
+    conn.welcomed = true;
+    conn.user = user;
+    conn.app = m.app + '\x1f' + m.gameVersion;
+    userConns_[user] = id;
+    logInfo("hello", {{"conn", id},
+                      {"user", user},
+                      {"app", m.app},
+                      {"version", m.gameVersion},
+                      {"new", !token.empty()}});
+    json welcome{{"t", "welcome"},
+                 {"user", user},
+                 {"time", serverTimeMs()},
+                 {"limits",
+                  {{"maxMessageBytes", options_.maxMessageBytes},
+                   {"heartbeatMs", std::llround(options_.heartbeatTimeoutSeconds * 1000)},
+                   {"ratePerSecond", options_.rateLimitPerSecond},
+                   {"burst", options_.rateBurst}}}};
+    if (!token.empty()) welcome["token"] = token;
+    send(conn, welcome);
+}
+
+void Lobby::joinRandom(ConnId id, Conn& conn, const net::ClientMessage& m) {
+    std::string prefix = conn.app + '\x1f';
+    for (auto it = rooms_.lower_bound(prefix); it != rooms_.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        Room& room = *it->second;
+        if (!room.open || room.memberByUser(conn.user) || !room.hasPlaceFor(conn.user, {}) ||
+            !room.lobbyMatches(m.props, m.maxPlayers))
+            continue;
+        enter(id, conn, room, m);
+        return;
+    }
+    error(conn, m.op, "noMatch", "no open room matches");
+}
+
+void Lobby::joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m) {
+    std::string key = roomKey(conn.app, m.room);
+    if (auto it = rooms_.find(key); it != rooms_.end()) {
+        enter(id, conn, *it->second, m);
+        return;
+    }
+    if (rooms_.size() >= options_.maxRooms) {
+        error(conn, m.op, "serverFull", "too many rooms");
+        return;
+    }
+    if (!propsWithinLimits(m.options.props, options_.maxRoomProps, options_.maxRoomPropsBytes)) {
+        error(conn, m.op, "propsLimit", "room properties exceed the limits");
+        return;
+    }
+    auto room = std::make_unique<Room>();
+    room->name = m.room;
+    room->app = conn.app;
+    room->options = m.options;
+    room->props = m.options.props;
+    if (m.options.lobbyKeys) {
+        room->lobbyKeys.insert(m.options.lobbyKeys->begin(), m.options.lobbyKeys->end());
+    } else {
+        for (const auto& [k, v] : m.options.props) room->lobbyKeys.insert(k);
+    }
+    if (!room->hasPlaceFor(conn.user, m.expectedUsers)) {
+        error(conn, m.op, "full", "more expected users than places");
+        return;
+    }
+    Room& ref = *room;
+    rooms_.emplace(key, std::move(room));
+    logInfo("roomCreated", {{"room", m.room}, {"user", conn.user}, {"max", m.options.maxPlayers}});
+    enter(id, conn, ref, m);
+}
+
+void Lobby::join(ConnId id, Conn& conn, const net::ClientMessage& m) {
+    auto it = rooms_.find(roomKey(conn.app, m.room));
+    if (it == rooms_.end()) {
+        error(conn, m.op, "notFound", "no such room");
+        return;
+    }
+    enter(id, conn, *it->second, m);
+}
+
+void Lobby::rejoin(ConnId id, Conn& conn, const net::ClientMessage& m) {
+    auto it = rooms_.find(roomKey(conn.app, m.room));
+    RoomMember* member = it == rooms_.end() ? nullptr : it->second->memberByUser(conn.user);
+    if (!member) {
+        error(conn, m.op, "notMember", "no place kept in that room");
+        return;
+    }
+    activate(id, conn, *it->second, *member);
+}
+
+void Lobby::enter(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m) {
+    if (RoomMember* member = room.memberByUser(conn.user)) {
+        activate(id, conn, room, *member);  // a kept place is taken back
+        return;
+    }
+    if (!room.open) {
+        error(conn, m.op, "closed", "the room is closed");
+        return;
+    }
+    if (!room.hasPlaceFor(conn.user, m.expectedUsers)) {
+        error(conn, m.op, "full", "the room is full");
+        return;
+    }
+    room.expected.insert(m.expectedUsers.begin(), m.expectedUsers.end());
+    RoomMember member;
+    member.actor = room.nextActor++;
+    member.user = conn.user;
+    member.conn = id;
+    room.members.push_back(member);
+    room.emptySince = -1;
+    conn.roomKey = roomKey(room.app, room.name);
+    conn.actor = member.actor;
+    if (room.master == 0) room.master = member.actor;
+    logInfo("join",
+            {{"conn", id}, {"user", conn.user}, {"room", room.name}, {"actor", member.actor}});
+    send(conn,
+         {{"t", "joined"}, {"actor", member.actor}, {"rejoin", false}, {"room", room.stateJson()}});
+    broadcast(room, {{"t", "memberJoined"}, {"rejoin", false}, {"member", room.memberJson(member)}},
+              member.actor);
+}
+
+void Lobby::activate(ConnId id, Conn& conn, Room& room, RoomMember& member) {
+    member.active = true;
+    member.conn = id;
+    room.emptySince = -1;
+    conn.roomKey = roomKey(room.app, room.name);
+    conn.actor = member.actor;
+    bool newMaster = room.master == 0;
+    if (newMaster) room.master = member.actor;
+    logInfo("rejoin",
+            {{"conn", id}, {"user", conn.user}, {"room", room.name}, {"actor", member.actor}});
+    send(conn,
+         {{"t", "joined"}, {"actor", member.actor}, {"rejoin", true}, {"room", room.stateJson()}});
+    broadcast(room, {{"t", "memberJoined"}, {"rejoin", true}, {"member", room.memberJson(member)}},
+              member.actor);
+    if (newMaster) broadcast(room, {{"t", "master"}, {"actor", room.master}}, member.actor);
+}
+
+void Lobby::leaveRoom(Conn& conn, bool keepPlace) {
+    Room* room = roomOf(conn);
+    int actor = conn.actor;
+    conn.roomKey.clear();
+    conn.actor = 0;
+    if (!room) return;
+    logInfo(keepPlace ? "leaveInactive" : "leave",
+            {{"user", conn.user}, {"room", room->name}, {"actor", actor}});
+    removeMember(*room, actor, keepPlace);
+}
+
+void Lobby::removeMember(Room& room, int actor, bool keepPlace) {
+    RoomMember* member = room.member(actor);
+    if (!member) return;
+    if (keepPlace) {
+        member->active = false;
+        member->conn = 0;
+        member->inactiveSince = now_();
+    } else {
+        std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
+    }
+    broadcast(room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", keepPlace}});
+    if (room.master == actor) setMaster(room, room.lowestActive());
+    if (room.members.empty()) {
+        eraseRoom(roomKey(room.app, room.name), "empty");
+    } else if (room.activeCount() == 0 && room.emptySince < 0) {
+        room.emptySince = now_();
+    }
+}
+
+void Lobby::setMaster(Room& room, int actor) {
+    room.master = actor;
+    if (actor != 0) broadcast(room, {{"t", "master"}, {"actor", actor}});
+}
+
+void Lobby::eraseRoom(const std::string& key, std::string_view why) {
+    auto it = rooms_.find(key);
+    if (it == rooms_.end()) return;
+    logInfo("roomRemoved", {{"room", it->second->name}, {"why", why}});
+    rooms_.erase(it);
+}
+
+void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
+    bool forRoom = m.kind == ClientKind::SetRoomProps;
+    RoomMember* member = room.member(conn.actor);
+    if (!member) return;
+    net::Props merged = forRoom ? room.props : member->props;
+    for (const auto& [k, v] : m.props) merged[k] = v;
+    if (!propsWithinLimits(merged, forRoom ? options_.maxRoomProps : options_.maxPlayerProps,
+                           forRoom ? options_.maxRoomPropsBytes : options_.maxPlayerPropsBytes)) {
+        refuse(conn, m.op, "propsLimit", "properties exceed the limits");
+        return;
+    }
+    (forRoom ? room.props : member->props) = std::move(merged);
+    json notice{{"t", forRoom ? "roomProps" : "playerProps"},
+                {"actor", conn.actor},
+                {"props", net::propsToJson(m.props)}};
+    broadcast(room, notice);
+}
+
+void Lobby::rpc(Conn& conn, Room& room, const net::ClientMessage& m) {
+    json args = json::array();
+    for (const auto& a : m.args) args.push_back(net::valueToJson(a));
+    json message{{"t", "rpc"},
+                 {"from", conn.actor},
+                 {"time", serverTimeMs()},
+                 {"name", m.name},
+                 {"args", std::move(args)}};
+    if (m.target == net::RpcTarget::One) {
+        RoomMember* target = room.member(m.actor);
+        if (!target || !target->active) {
+            error(conn, m.op, "noSuchMember", "no active member with that number");
+            return;
+        }
+        send(conns_.at(target->conn), message);
+        return;
+    }
+    broadcast(room, message, m.target == net::RpcTarget::Others ? conn.actor : 0);
+}
+
+void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m) {
+    if (room.master != conn.actor) {
+        refuse(conn, m.op, "notMaster", "only the master client may do this");
+        return;
+    }
+    switch (m.kind) {
+        case ClientKind::SetMaster: {
+            RoomMember* target = room.member(m.actor);
+            if (!target || !target->active) {
+                refuse(conn, m.op, "noSuchMember", "no active member with that number");
+                return;
+            }
+            logInfo("setMaster", {{"room", room.name}, {"from", conn.actor}, {"to", m.actor}});
+            setMaster(room, m.actor);
+            return;
+        }
+        case ClientKind::SetRoomOpen:
+            room.open = m.flag;
+            logInfo("roomOpen", {{"room", room.name}, {"open", m.flag}});
+            broadcast(room, {{"t", "roomOpen"}, {"open", m.flag}});
+            return;
+        case ClientKind::Kick: {
+            RoomMember* target = room.member(m.actor);
+            if (!target || !target->active || m.actor == conn.actor) {
+                refuse(conn, m.op, "noSuchMember", "no other active member with that number");
+                return;
+            }
+            logInfo("kick", {{"room", room.name}, {"by", conn.actor}, {"actor", m.actor}});
+            closeConn(target->conn, "kicked", "the master client closed this connection");
+            return;
+        }
+        case ClientKind::LoadScene:
+            room.scene = m.scene;
+            logInfo("loadScene", {{"room", room.name}, {"scene", m.scene}});
+            broadcast(room, {{"t", "scene"}, {"scene", m.scene}});
+            return;
+        default:
+            closeConn(id, "malformed", "unexpected message");
+            return;
+    }
+}
+
+Room* Lobby::roomOf(const Conn& conn) {
+    if (conn.roomKey.empty()) return nullptr;
+    auto it = rooms_.find(conn.roomKey);
+    return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+bool Lobby::propsWithinLimits(const net::Props& merged, std::size_t maxCount,
+                              std::size_t maxBytes) const {
+    if (merged.size() > maxCount) return false;
+    std::size_t bytes = 0;
+    for (const auto& [k, v] : merged) bytes += k.size() + net::valueSize(v);
+    return bytes <= maxBytes;
+}
+
+void Lobby::send(Conn& conn, const json& message) {
+    conn.peer->send(frame(message));
+}
+
+void Lobby::broadcast(Room& room, const json& message, int exceptActor) {
+    auto shared = frame(message);
+    for (const auto& m : room.members) {
+        if (!m.active || m.actor == exceptActor) continue;
+        auto it = conns_.find(m.conn);
+        if (it != conns_.end()) it->second.peer->send(shared);
+    }
+}
+
+void Lobby::error(Conn& conn, std::string_view op, std::string_view code, std::string_view text) {
+    send(conn, {{"t", "error"}, {"op", op}, {"code", code}, {"message", text}});
+}
+
+void Lobby::refuse(Conn& conn, std::string_view op, std::string_view code, std::string_view text) {
+    logError("refused", {{"user", conn.user}, {"actor", conn.actor}, {"op", op}, {"code", code}});
+    error(conn, op, code, text);
+}
+
+void Lobby::closeConn(ConnId id, std::string_view code, std::string_view text) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    Conn& conn = it->second;
+    logError("closed", {{"conn", id}, {"user", conn.user}, {"code", code}, {"reason", text}});
+    error(conn, "", code, text);
+    Peer* peer = conn.peer;
+    disconnect(id, code);
+    peer->close();
+}
+
+void Lobby::disconnect(ConnId id, std::string_view reason) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    Conn conn = std::move(it->second);
+    conns_.erase(it);
+    if (auto u = userConns_.find(conn.user); u != userConns_.end() && u->second == id)
+        userConns_.erase(u);
+    logInfo("disconnect", {{"conn", id}, {"user", conn.user}, {"reason", reason}});
+    if (Room* room = roomOf(conn)) {
+        logInfo("drop", {{"user", conn.user}, {"room", room->name}, {"actor", conn.actor}});
+        removeMember(*room, conn.actor, room->options.playerTtlMs != 0);
+    }
+}
+
+void Lobby::tick() {
+    double now = now_();
+    std::vector<ConnId> silent;
+    for (const auto& [id, conn] : conns_)
+        if (now - conn.lastSeen > options_.heartbeatTimeoutSeconds) silent.push_back(id);
+    for (ConnId id : silent) closeConn(id, "timeout", "no heartbeat");
+
+    std::vector<std::string> empty;
+    for (auto& [key, room] : rooms_) {
+        std::vector<int> expired;
+        for (const auto& m : room->members) {
+            if (!m.active && room->options.playerTtlMs > 0 &&
+                now - m.inactiveSince >= room->options.playerTtlMs / 1000.0)
+                expired.push_back(m.actor);
+        }
+        for (int actor : expired) {
+            std::erase_if(room->members, [&](const RoomMember& m) { return m.actor == actor; });
+            broadcast(*room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
+        }
+        if (room->members.empty() || (room->activeCount() == 0 && room->emptySince >= 0 &&
+                                      now - room->emptySince >= options_.emptyRoomTtlSeconds))
+            empty.push_back(key);
+    }
+    for (const auto& key : empty) eraseRoom(key, "expired");
+}
+
+}  // namespace ludo::server

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/net/protocol/ClientMessage.h"
+#include "server/rooms/Peer.h"
+#include "server/rooms/RateLimiter.h"
+#include "server/rooms/Room.h"
+#include "server/rooms/RoomsOptions.h"
+#include "server/rooms/UserRegistry.h"
+
+namespace ludo::server {
+
+// The rules of the realtime rooms, free of sockets: connections hand it their text
+// messages, it answers through their peers. Time comes from the injected clock (seconds),
+// so limits and time-outs are testable in virtual time.
+class Lobby {
+public:
+    using ConnId = std::uint64_t;
+    using Now = std::function<double()>;
+
+    Lobby(RoomsOptions options, Now now);
+
+    ConnId connect(Peer& peer, std::string remote);
+    void receive(ConnId id, std::string_view text);
+    // The transport lost the connection (closed by the client, network error).
+    void disconnect(ConnId id, std::string_view reason);
+    // Heartbeat time-outs, member time-to-live, removal of empty rooms.
+    void tick();
+
+    std::size_t connectionCount() const { return conns_.size(); }
+    std::size_t roomCount() const { return rooms_.size(); }
+    std::int64_t serverTimeMs() const;
+
+private:
+    struct Conn {
+        Conn(Peer& p, std::string r, RateLimiter l, double seen)
+            : peer(&p), remote(std::move(r)), limiter(l), lastSeen(seen) {}
+        Peer* peer;
+        std::string remote;
+        RateLimiter limiter;
+        double lastSeen;
+        bool welcomed = false;
+        std::string user;
+        std::string app;
+        std::string roomKey;  // empty outside a room
+        int actor = 0;
+    };
+
+    void handle(ConnId id, Conn& conn, net::ClientMessage& m);
+    void hello(ConnId id, Conn& conn, const net::ClientMessage& m);
+    void joinRandom(ConnId id, Conn& conn, const net::ClientMessage& m);
+    void joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m);
+    void join(ConnId id, Conn& conn, const net::ClientMessage& m);
+    void rejoin(ConnId id, Conn& conn, const net::ClientMessage& m);
+    void enter(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m);
+    void activate(ConnId id, Conn& conn, Room& room, RoomMember& member);
+    void leaveRoom(Conn& conn, bool keepPlace);
+    void setProps(Conn& conn, Room& room, const net::ClientMessage& m);
+    void rpc(Conn& conn, Room& room, const net::ClientMessage& m);
+    void masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m);
+
+    Room* roomOf(const Conn& conn);
+    void removeMember(Room& room, int actor, bool keepPlace);
+    void setMaster(Room& room, int actor);
+    void eraseRoom(const std::string& key, std::string_view why);
+
+    void send(Conn& conn, const nlohmann::json& message);
+    void broadcast(Room& room, const nlohmann::json& message, int exceptActor = 0);
+    void error(Conn& conn, std::string_view op, std::string_view code, std::string_view text);
+    // Refusals are answered and logged, never silently dropped.
+    void refuse(Conn& conn, std::string_view op, std::string_view code, std::string_view text);
+    void closeConn(ConnId id, std::string_view code, std::string_view text);
+    bool propsWithinLimits(const net::Props& merged, std::size_t maxCount,
+                           std::size_t maxBytes) const;
+
+    RoomsOptions options_;
+    Now now_;
+    double start_;
+    ConnId nextId_ = 1;
+    std::unordered_map<ConnId, Conn> conns_;
+    std::unordered_map<std::string, ConnId> userConns_;
+    std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app and name
+    UserRegistry users_;
+};
+
+}  // namespace ludo::server

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/net/protocol/RoomOptions.h"
+#include "platform/net/protocol/Value.h"
+
+namespace ludo::server {
+
+struct RoomMember {
+    int actor = 0;
+    std::string user;
+    net::Props props;
+    bool active = true;
+    std::uint64_t conn = 0;  // 0 while inactive
+    double inactiveSince = 0;
+};
+
+// One room's state; the lobby applies the rules, the room answers questions about itself.
+struct Room {
+    std::string name;
+    std::string app;  // application and game version: rooms of other versions never match
+    net::RoomOptions options;
+    std::set<std::string> lobbyKeys;
+    net::Props props;
+    bool open = true;
+    std::set<std::string> expected;   // users with a reserved place
+    std::vector<RoomMember> members;  // ascending member numbers
+    int nextActor = 1;
+    int master = 0;  // 0 when nobody is active
+    std::string scene;
+    double emptySince = -1;
+
+    RoomMember* member(int actor);
+    RoomMember* memberByUser(const std::string& user);
+    int activeCount() const;
+    // Whether `user` may take a place, counting reservations of other expected users
+    // (including `moreExpected`, which the join would add).
+    bool hasPlaceFor(const std::string& user, const std::vector<std::string>& moreExpected) const;
+    int lowestActive() const;
+    bool lobbyMatches(const net::Props& wanted, int maxPlayers) const;
+
+    nlohmann::json memberJson(const RoomMember& member) const;
+    nlohmann::json stateJson() const;
+};
+
+}  // namespace ludo::server

@@ -1,0 +1,118 @@
+#include "server/rooms/RoomsServer.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <list>
+
+#include "server/ServerLog.h"
+#include "server/rooms/Lobby.h"
+#include "server/rooms/WsSession.h"
+
+namespace ludo::server {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+struct RoomsServer::Impl {
+    Impl(asio::io_context& io, std::string address, std::uint16_t port, RoomsOptions options)
+        : io(io),
+          address(std::move(address)),
+          port(port),
+          options(options),
+          lobby(options, steadySeconds),
+          acceptor(io),
+          timer(io) {}
+
+    void accept() {
+        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+            if (ec) {
+                if (ec == asio::error::operation_aborted) return;
+                // Out of descriptors and the like: log, keep serving the others.
+                logError("acceptFailed", {{"error", ec.message()}});
+            } else {
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                auto session = std::make_shared<WsSession>(std::move(socket), lobby, this->options);
+                sessions.push_back(session);
+                session->run();
+                if (sessions.size() % 1024 == 0) {
+                    sessions.remove_if([](const auto& s) { return s.expired(); });
+                }
+            }
+            accept();
+        });
+    }
+
+    void tick() {
+        double seconds = std::clamp(options.heartbeatTimeoutSeconds / 4, 0.02, 0.25);
+        timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(seconds)));
+        timer.async_wait([this](boost::system::error_code ec) {
+            if (ec) return;
+            lobby.tick();
+            tick();
+        });
+    }
+
+    asio::io_context& io;
+    std::string address;
+    std::uint16_t port;
+    RoomsOptions options;
+    Lobby lobby;
+    tcp::acceptor acceptor;
+    asio::steady_timer timer;
+    std::list<std::weak_ptr<WsSession>> sessions;
+};
+
+RoomsServer::RoomsServer(asio::io_context& io, std::string address, std::uint16_t port,
+                         RoomsOptions options)
+    : impl_(std::make_unique<Impl>(io, std::move(address), port, options)) {}
+
+RoomsServer::~RoomsServer() {
+    stop();
+}
+
+std::uint16_t RoomsServer::start() {
+    try {
+        tcp::endpoint endpoint(asio::ip::make_address(impl_->address), impl_->port);
+        impl_->acceptor.open(endpoint.protocol());
+        impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
+        impl_->acceptor.bind(endpoint);
+        impl_->acceptor.listen(asio::socket_base::max_listen_connections);
+    } catch (const boost::system::system_error& e) {
+        logError("listenFailed", {{"service", "rooms"},
+                                  {"address", impl_->address},
+                                  {"port", impl_->port},
+                                  {"error", e.what()}});
+        throw;
+    }
+    std::uint16_t bound = impl_->acceptor.local_endpoint().port();
+    logInfo("listening", {{"service", "rooms"}, {"address", impl_->address}, {"port", bound}});
+    impl_->accept();
+    impl_->tick();
+    return bound;
+}
+
+void RoomsServer::stop() {
+    if (!impl_) return;
+    boost::system::error_code ignored;
+    impl_->acceptor.close(ignored);
+    impl_->timer.cancel();
+    for (auto& weak : impl_->sessions)
+        if (auto session = weak.lock()) session->abort();
+    impl_->sessions.clear();
+}
+
+}  // namespace ludo::server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace ludo::server {
+
+// Users of the rooms: a public short identifier (also the friend code) and a secret token.
+// Only a hash of the token is kept; tokens are compared in constant time. With a file the
+// users outlive the process (one "user hash" line each, appended as users are created), so
+// friend codes stay valid across restarts.
+class UserRegistry {
+public:
+    explicit UserRegistry(std::filesystem::path file = {});
+
+    struct Created {
+        std::string user;
+        std::string token;
+    };
+
+    Created create();
+    bool verify(const std::string& user, const std::string& token) const;
+    bool exists(const std::string& user) const { return users_.count(user) != 0; }
+    std::size_t size() const { return users_.size(); }
+
+    // Eight characters of an alphabet without look-alikes (no 0/O, 1/I/L).
+    static std::string randomUserId();
+
+private:
+    using Hash = std::array<unsigned char, 32>;
+    static Hash hash(const std::string& token);
+
+    std::filesystem::path file_;
+    std::unordered_map<std::string, Hash> users_;
+};
+
+}  // namespace ludo::server

@@ -1,0 +1,147 @@
+// A real ludo-server over WebSocket: identities, versions, limits and the log it writes.
+#include <gtest/gtest.h>
+
+#include "tests/server/RawPeer.h"
+#include "tests/support/ServerProcess.h"
+
+namespace ludo::test {
+
+using ludo::testing::ServerProcess;
+namespace {
+
+using nlohmann::json;
+
+TEST(RoomsServer, UserKeepsItsIdentityOnlyWithItsTokenAndTheTokenIsNeverLogged) {
+    ServerProcess server;
+    json first;
+    {
+        RawPeer a(server.port());
+        first = a.hello();
+    }
+    std::string user = first.value("user", "");
+    std::string token = first.value("token", "");
+    EXPECT_EQ(user.size(), 8u);
+    EXPECT_EQ(user.find_first_of("01IOL"), std::string::npos);
+    EXPECT_GE(token.size(), 32u);
+
+    RawPeer again(server.port());
+    json welcome = again.hello(user, token);
+    EXPECT_EQ(welcome.value("user", ""), user);
+    EXPECT_FALSE(welcome.contains("token"));  // a token is handed out once
+
+    std::string oneDigitOff = token;
+    oneDigitOff[0] = token[0] == '0' ? '1' : '0';
+    for (const std::string& wrong : {oneDigitOff, std::string("x")}) {
+        RawPeer thief(server.port());
+        EXPECT_TRUE(thief.hello(user, wrong).is_null());
+        EXPECT_TRUE(thief.closedWithin(2));
+    }
+    EXPECT_TRUE(server.waitForLog({"authFailed", user}));
+    server.stop();  // every line is in
+    EXPECT_FALSE(server.logContains(token));
+}
+
+TEST(RoomsServer, OtherVersionsNeverMeet) {
+    ServerProcess server;
+    RawPeer a(server.port());
+    a.hello();
+    a.send({{"t", "joinOrCreate"},
+            {"room", "LUDO1"},
+            {"options", {{"max", 2}, {"props", {{"Gem", {{"s", "50"}}}}}}}});
+    ASSERT_FALSE(a.waitFor("joined").is_null());
+
+    RawPeer b(server.port());
+    b.hello("", "", "2");
+    b.send({{"t", "joinRandom"}, {"props", {{"Gem", {{"s", "50"}}}}}, {"max", 2}});
+    EXPECT_EQ(b.waitFor("error").value("code", ""), "noMatch");
+    b.send({{"t", "join"}, {"room", "LUDO1"}});
+    EXPECT_EQ(b.waitFor("error").value("code", ""), "notFound");
+
+    RawPeer old(server.port());
+    old.send({{"t", "hello"}, {"v", 0}, {"app", "ludo-test"}, {"version", "1"}});
+    EXPECT_EQ(old.waitFor("error").value("code", ""), "version");
+    EXPECT_TRUE(old.closedWithin(2));
+}
+
+TEST(RoomsServer, OversizedAndFloodingClientsAreAnsweredAndClosed) {
+    ServerProcess server({"--rooms-rate-limit", "20", "--rooms-rate-burst", "10"});
+    RawPeer big(server.port());
+    big.hello();
+    big.sendRaw(R"({"t":"ping","pad":")" + std::string(20 * 1024, 'x') + R"("})");
+    EXPECT_EQ(big.waitFor("error").value("code", ""), "tooLarge");
+    EXPECT_TRUE(big.closedWithin(2));
+
+    RawPeer flood(server.port());
+    flood.hello();
+    for (int i = 0; i < 50; ++i) flood.send({{"t", "ping"}, {"id", i}});
+    EXPECT_EQ(flood.waitFor("error").value("code", ""), "rateLimited");
+    EXPECT_TRUE(flood.closedWithin(2));
+
+    // Far beyond the limit the WebSocket layer itself cuts the connection.
+    RawPeer huge(server.port());
+    huge.hello();
+    huge.sendRaw(std::string(200 * 1024, ' '));
+    EXPECT_TRUE(huge.closedWithin(2));
+
+    // The server serves on.
+    RawPeer fine(server.port());
+    EXPECT_FALSE(fine.hello().is_null());
+    EXPECT_TRUE(server.waitForLog({"\"closed\"", "\"tooLarge\""}));
+    EXPECT_TRUE(server.waitForLog({"\"closed\"", "\"rateLimited\""}));
+}
+
+TEST(RoomsServer, RefusedMasterRequestIsAnsweredAndLogged) {
+    ServerProcess server;
+    RawPeer a(server.port());
+    RawPeer b(server.port());
+    a.hello();
+    std::string bUser = b.hello().value("user", "");
+    for (RawPeer* p : {&a, &b}) {
+        p->send({{"t", "joinOrCreate"}, {"room", "R"}, {"options", {{"max", 4}}}});
+        ASSERT_FALSE(p->waitFor("joined").is_null());
+    }
+    b.send({{"t", "loadScene"}, {"scene", "GameOnline"}});
+    json error = b.waitFor("error");
+    EXPECT_EQ(error.value("code", ""), "notMaster");
+    EXPECT_EQ(error.value("op", ""), "loadScene");
+    EXPECT_TRUE(server.waitForLog({"refused", bUser, "loadScene"}));
+    for (const auto& m : a.drain()) EXPECT_NE(m.value("t", ""), "scene");
+}
+
+}  // namespace
+}  // namespace ludo::test
+
+namespace ludo::test {
+namespace {
+
+TEST(RoomsServer, UsersOutliveARestartAndTheServerStopsCleanly) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ludo-rooms-restart-" + std::to_string(::getpid()));
+    std::string user, token;
+    {
+        ServerProcess server({}, dir);
+        RawPeer a(server.port());
+        json welcome = a.hello();
+        user = welcome.value("user", "");
+        token = welcome.value("token", "");
+        a.send({{"t", "joinOrCreate"}, {"room", "R"}, {"options", {{"max", 2}}}});
+        ASSERT_FALSE(a.waitFor("joined").is_null());
+        // SIGTERM with a member connected: a clean exit, logged.
+        int status = server.stop();
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(server.logContains("\"stopped\""));
+        EXPECT_FALSE(server.logContains(token));
+    }
+    {
+        ServerProcess server({}, dir);
+        RawPeer again(server.port());
+        EXPECT_EQ(again.hello(user, token).value("user", ""), user);
+        RawPeer thief(server.port());
+        EXPECT_TRUE(thief.hello(user, token.substr(1) + "0").is_null());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ludo::test
