@@ -16,8 +16,9 @@ set(LUDO_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "application version text
 set(LUDO_WEB_SERVICE_URL "http://127.0.0.1:8080/" CACHE STRING
     "scheme and host of the cross-promotion web service, ending in /")
 set(LUDO_PARTNER "MERROW.ENG.ZOLBEX.LUDO.VELMOR" CACHE STRING "partner identifier of the web service")
+# Public, so tests can compare with the settings the build was made with.
 function(ludo_identity_settings target)
-    target_compile_definitions(${target} PRIVATE
+    target_compile_definitions(${target} PUBLIC
         LUDO_BUILD_ID="${LUDO_BUILD_ID}" LUDO_APP_VERSION="${LUDO_APP_VERSION}"
         LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}")
 endfunction()

@@ -198,7 +198,20 @@ std::string IOManager::GetString(std::string_view key, std::string_view fallback
 bool IOManager::HasKey(std::string_view key) {
     if (!ready(key)) return false;
     const std::string& name = StoredName(key);
-    return ints_.count(name) || floats_.count(name) || texts_.count(name) || store_.hasKey(name);
+    // Texts first: nearly every profile value is one.
+    return texts_.count(name) || ints_.count(name) || floats_.count(name) || store_.hasKey(name);
+}
+
+bool IOManager::TryGetString(std::string_view key, std::string& value) {
+    if (!ready(key)) return false;
+    const std::string& name = StoredName(key);
+    if (auto it = texts_.find(name); it != texts_.end()) {
+        value = it->second;
+        return true;
+    }
+    if (!ints_.count(name) && !floats_.count(name) && !store_.hasKey(name)) return false;
+    value = GetString(key);
+    return true;
 }
 
 bool IOManager::Delete(std::string_view key) {

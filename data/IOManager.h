@@ -41,6 +41,8 @@ public:
     float GetFloat(std::string_view key, float fallback = 0);
     std::string GetString(std::string_view key, std::string_view fallback = {});
     bool HasKey(std::string_view key);
+    // HasKey and, when true, GetString, in one lookup: the hot path of cached reads.
+    bool TryGetString(std::string_view key, std::string& value);
     bool Delete(std::string_view key);
     void SaveAll();
 

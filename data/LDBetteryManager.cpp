@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/LDConfig.h"
+#include "data/LDDataManager.h"
+#include "engine/Random.h"
 #include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
@@ -19,6 +21,7 @@ LDBetteryManager::LDBetteryManager() {
     setCurrentTableIndex(2);
     ChessCountCurrent = 2;
     isOnline = false;
+    setPercentRandom();
 }
 
 LDBetteryManager* LDBetteryManager::getInstance() {
@@ -43,6 +46,11 @@ int LDBetteryManager::getIndexCurrentBettery() {
 void LDBetteryManager::setCurrentTableIndex(int index) {
     TableCurrent = index;
     LDTurnManager::getInstance()->setListPlayer(TableCurrent + 2);
+}
+
+void LDBetteryManager::setPercentRandom() {
+    PercentRandom =
+        PercentRandomFor(LDDataManager::getGameCount(), eng::Random::shared().range(10.0f, 50.0f));
 }
 
 float LDBetteryManager::PercentRandomFor(int finishedMatches, float drawn) {

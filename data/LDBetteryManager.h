@@ -31,6 +31,8 @@ public:
     static bool getIsWin() { return IsWin; }
     static void setIsWin(bool flag) { IsWin = flag; }
     static float getPercentRandom() { return PercentRandom; }
+    // Draws PercentRandom for the number of matches finished so far (profile counter).
+    static void setPercentRandom();
 
     // The lucky-throw chance after `finishedMatches` matches: it falls from 0.3 to 0.2 over
     // the first ten, then follows `drawn`, a uniform draw from 10 to 50.

@@ -20,6 +20,7 @@ public:
     static void error(std::string_view message) { write(Level::Error, message); }
 
     // Installs a sink and returns the previous one; an empty sink restores standard error.
+    // The sink runs under the log's lock, so it must not log itself.
     static Sink setSink(Sink sink);
     // Messages below this level are dropped before they reach the sink.
     static void setMinimumLevel(Level level);

@@ -84,29 +84,29 @@ bool SettingsStore::hasKey(std::string_view key) const {
 SettingsStore::Type SettingsStore::typeOf(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return Type::None;
-    if (std::holds_alternative<std::int32_t>(it->second)) return Type::Int;
-    if (std::holds_alternative<float>(it->second)) return Type::Float;
+    if (std::holds_alternative<std::int32_t>(it->second.value)) return Type::Int;
+    if (std::holds_alternative<float>(it->second.value)) return Type::Float;
     return Type::Text;
 }
 
 std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const auto* value = std::get_if<std::int32_t>(&it->second);
+    const auto* value = std::get_if<std::int32_t>(&it->second.value);
     return value ? *value : fallback;
 }
 
 float SettingsStore::getFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const auto* value = std::get_if<float>(&it->second);
+    const auto* value = std::get_if<float>(&it->second.value);
     return value ? *value : fallback;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
-    const auto* value = std::get_if<std::string>(&it->second);
+    const auto* value = std::get_if<std::string>(&it->second.value);
     return value ? *value : std::string(fallback);
 }
 
@@ -114,11 +114,11 @@ template <class T>
 void SettingsStore::put(std::string_view key, T value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), Value(std::move(value)));
+        values_.emplace(std::string(key), Entry{Value(std::move(value)), {}});
         dirty_ = true;
         return;
     }
-    const T* old = std::get_if<T>(&it->second);
+    const T* old = std::get_if<T>(&it->second.value);
     // Bitwise comparison for floats, so NaN counts as unchanged and -0 as changed.
     bool same = false;
     if constexpr (std::is_same_v<T, float>) {
@@ -127,7 +127,8 @@ void SettingsStore::put(std::string_view key, T value) {
         same = old && *old == value;
     }
     if (same) return;
-    it->second = std::move(value);
+    it->second.value = std::move(value);
+    it->second.written.clear();
     dirty_ = true;
 }
 
@@ -158,26 +159,31 @@ void SettingsStore::deleteAll() {
 }
 
 std::string SettingsStore::serialise() const {
-    Json ints = Json::object();
-    Json floats = Json::object();
-    Json texts = Json::object();
-    for (const auto& [key, value] : values_) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            ints[key] = *i;
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            // JSON has no NaN or infinity; null stands for a value that is not finite.
-            floats[key] = std::isfinite(*f) ? Json(*f) : Json(nullptr);
-        } else {
-            texts[key] = std::get<std::string>(value);
-        }
-    }
-    Json root = Json::object();
-    root["ints"] = std::move(ints);
-    root["floats"] = std::move(floats);
-    root["texts"] = std::move(texts);
     // Texts that are not valid UTF-8 are written with replacement characters rather than
     // failing the whole save.
-    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+    auto dump = [](const Json& json) {
+        return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    std::string sections[3];
+    for (const auto& [key, entry] : values_) {
+        const std::size_t section = entry.value.index();
+        if (entry.written.empty()) {
+            Json value;
+            if (const auto* i = std::get_if<std::int32_t>(&entry.value)) {
+                value = *i;
+            } else if (const auto* f = std::get_if<float>(&entry.value)) {
+                // JSON has no NaN or infinity; null stands for a value that is not finite.
+                value = std::isfinite(*f) ? Json(*f) : Json(nullptr);
+            } else {
+                value = std::get<std::string>(entry.value);
+            }
+            entry.written = dump(Json(key)) + ":" + dump(value);
+        }
+        if (!sections[section].empty()) sections[section] += ',';
+        sections[section] += entry.written;
+    }
+    return "{\"ints\":{" + sections[0] + "},\"floats\":{" + sections[1] + "},\"texts\":{" +
+           sections[2] + "}}";
 }
 
 bool SettingsStore::save() {
@@ -248,7 +254,7 @@ void SettingsStore::load() {
         moveAside("it is not a settings file");
         return;
     }
-    std::map<std::string, Value, std::less<>> loaded;
+    std::map<std::string, Entry, std::less<>> loaded;
     auto isInt = [](const Json& v) {
         if (v.is_number_unsigned())
             return v.get<std::uint64_t>() <=
@@ -258,13 +264,16 @@ void SettingsStore::load() {
         return i >= std::numeric_limits<std::int32_t>::min() &&
                i <= std::numeric_limits<std::int32_t>::max();
     };
-    auto toInt = [](const Json& v) { return Value(static_cast<std::int32_t>(v.get<int64_t>())); };
+    auto toInt = [](const Json& v) {
+        return Entry{Value(static_cast<std::int32_t>(v.get<int64_t>())), {}};
+    };
     auto isFloat = [](const Json& v) { return v.is_number() || v.is_null(); };
     auto toFloat = [](const Json& v) {
-        return Value(v.is_null() ? std::numeric_limits<float>::quiet_NaN() : v.get<float>());
+        return Entry{Value(v.is_null() ? std::numeric_limits<float>::quiet_NaN() : v.get<float>()),
+                     {}};
     };
     auto isText = [](const Json& v) { return v.is_string(); };
-    auto toText = [](const Json& v) { return Value(v.get<std::string>()); };
+    auto toText = [](const Json& v) { return Entry{Value(v.get<std::string>()), {}}; };
     if (!readSection(root, "ints", isInt, toInt, loaded) ||
         !readSection(root, "floats", isFloat, toFloat, loaded) ||
         !readSection(root, "texts", isText, toText, loaded)) {

@@ -61,6 +61,12 @@ public:
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    struct Entry {
+        Value value;
+        // The entry as written in the file ("key":value), kept until the value changes so
+        // a save re-escapes only what changed.
+        mutable std::string written;
+    };
 
     void load();
     void moveAside(std::string_view reason);
@@ -70,7 +76,7 @@ private:
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
-    std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, Entry, std::less<>> values_;
     bool dirty_ = false;
     // Set when an existing file could be neither read nor moved aside.
     bool blocked_ = false;

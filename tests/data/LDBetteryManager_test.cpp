@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "ProfileFixture.h"
+#include "data/LDChangeBettery.h"
+#include "data/LDDataManager.h"
 #include "data/LDMoneyFormats.h"
+#include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Text.h"
 #include "match/LDTurnManager.h"
 
 namespace {
 
 using namespace TARN::LUDO;
 
-class LDBetteryManagerTest : public ::testing::Test {
+class LDBetteryManagerTest : public ProfileFixture {
 protected:
     eng::HeadlessRunner runner;
 };
@@ -22,6 +27,7 @@ TEST_F(LDBetteryManagerTest, StartsWithFourSeatsFourTokensAndTheDefaultBet) {
     EXPECT_EQ(LDBetteryManager::getCurrentTableIndex(), 2);
     EXPECT_EQ(LDBetteryManager::getCurrentChessCount(), 2);
     EXPECT_FALSE(LDBetteryManager::getModeOnline());
+    EXPECT_FLOAT_EQ(LDBetteryManager::getPercentRandom(), 0.3f);  // no match finished yet
     EXPECT_EQ(LDTurnManager::getInstance()->getListPlayer().size(), 4u);
 }
 
@@ -62,6 +68,63 @@ TEST(LDMoneyFormats, GroupsOfThreeFromTheRight) {
         {INT64_MIN, "-9.223.372.036.854.775.808"},
     };
     for (auto [amount, text] : cases) EXPECT_EQ(LDMoneyFormats::MoneyFormat(amount), text);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace TARN::LUDO;
+
+class LDChangeBetteryTest : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        eng::GameObject* object = runner.runtime().createObject("Bet");
+        label = object->add<eng::Text>();
+        stepper = object->add<LDChangeBettery>();
+    }
+    void TearDown() override {
+        LDBetteryManager::setCurrentBettery(50);
+        ProfileFixture::TearDown();
+    }
+    eng::HeadlessRunner runner;
+    eng::Text* label = nullptr;
+    LDChangeBettery* stepper = nullptr;
+};
+
+TEST_F(LDChangeBetteryTest, StepsUpOnlyAsFarAsTheChipsReach) {
+    struct Case {
+        std::int64_t bet, chips, afterAdd;
+    };
+    const Case cases[] = {
+        {10, 30, 20}, {10, 15, 10}, {50, 10, 10}, {10240, 1'000'000, 10240},
+        {70, 50, 50}, {70, 49, 70},
+    };
+    for (const Case& c : cases) {
+        LDDataManager::setPlayerChip(c.chips);
+        LDBetteryManager::setCurrentBettery(c.bet);
+        stepper->AddBet();
+        EXPECT_EQ(LDBetteryManager::getCurrentBettery(), c.afterAdd)
+            << c.bet << " with " << c.chips;
+    }
+}
+
+TEST_F(LDChangeBetteryTest, StepsDownByListPositionAndShowsTheBetEveryFrame) {
+    LDBetteryManager::setCurrentBettery(20);
+    stepper->SubBet();
+    EXPECT_EQ(LDBetteryManager::getCurrentBettery(), 10);
+    stepper->SubBet();
+    EXPECT_EQ(LDBetteryManager::getCurrentBettery(), 50);
+    stepper->SubBet();
+    EXPECT_EQ(LDBetteryManager::getCurrentBettery(), 50);
+    LDBetteryManager::setCurrentBettery(70);
+    stepper->SubBet();
+    EXPECT_EQ(LDBetteryManager::getCurrentBettery(), 70);
+
+    LDBetteryManager::setCurrentBettery(1280);
+    runner.step(2);
+    EXPECT_EQ(label->text(), "1280");
 }
 
 }  // namespace

@@ -139,6 +139,21 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsStoreTest, AFailedSaveIsReportedAndKeepsTheValuesForTheNextOne) {
+    writeFile("{}");
+    // A regular file where the store's folder should be.
+    eng::SettingsStore store(folder_ / eng::SettingsStore::kFileName / "inner");
+    store.setInt("a", 1);
+    LogCapture capture;
+    EXPECT_FALSE(store.save());
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0].level, eng::Log::Level::Error);
+    EXPECT_EQ(store.getInt("a"), 1);
+    fs::remove(folder_ / eng::SettingsStore::kFileName);
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(eng::SettingsStore(folder_ / eng::SettingsStore::kFileName / "inner").getInt("a"), 1);
+}
+
 TEST_F(SettingsStoreTest, TextsThatAreNotUtf8AreSavedWithReplacements) {
     {
         eng::SettingsStore store(folder_);

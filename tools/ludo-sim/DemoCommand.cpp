@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Wait.h"
 #include "match/LDTurnManager.h"
+#include "services/WebConfig.h"
 #include "tools/ludo-sim/SimCommand.h"
 
 namespace ludo::sim {
@@ -60,6 +61,8 @@ void addDemoCommand(CLI::App& app, int& status) {
             table->turns = *turns;
         });
         runner.runtime().loadScene("Board");
+        // The profile's key names need the identity before the bets read the match count.
+        TARN::CORE::WebConfig::Instance().InitPhoneInfos();
         LDBetteryManager::getInstance();
         LDBetteryManager::setCurrentTableIndex(*seats - 2);
         std::printf("board scene with %d seats, turn order:", *seats);

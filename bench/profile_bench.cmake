@@ -1,0 +1,1 @@
+ludo_bench(profile_bench DEPS ludo_game)
