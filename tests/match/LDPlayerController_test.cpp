@@ -82,7 +82,9 @@ TEST_F(SeatTurn, AfterATimeoutTheComputerThrowsAndMovesForThePerson) {
     ASSERT_TRUE(runner().runUntil([&] { return seat(0)->MissCount() == 1; }, 20));
     // The throw is made at the timeout; the turn goes on to the next seat afterwards.
     EXPECT_TRUE(seat(0)->isPlay);
-    ASSERT_TRUE(runner().runUntil([&] { return turn() != LDTurnEnum::PLAYER_0; }, 5));
+    // The turn passes on, or after a six the person's own turn begins again.
+    ASSERT_TRUE(runner().runUntil(
+        [&] { return turn() != LDTurnEnum::PLAYER_0 || seat(0)->CountTurnOffline() == 2; }, 5));
     EXPECT_EQ(game->kickOuts, 0);
 }
 
