@@ -8,6 +8,7 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Wait.h"
@@ -180,8 +181,9 @@ void LDGameLogicController::LoadPlayerUI() {
         const int seat = ReturnPlayerIndexByTurn(cell->ColorEnum);
         if (cell->ColorEnum == LDTurnEnum::UNKNOW || seat < 0) continue;
         const auto table = static_cast<std::size_t>(ListPlayer[seat]->PlayerManager.ColorTableEnum);
-        if (table < LDConfig::GAMEPLAY::KEY_COLOR.size())
-            cell->UIColor = LDConfig::GAMEPLAY::KEY_COLOR[table][0];
+        eng::Image* picture = cell->gameObject()->get<eng::Image>();
+        if (picture != nullptr && table < LDConfig::GAMEPLAY::KEY_COLOR.size())
+            picture->setColor(LDConfig::GAMEPLAY::KEY_COLOR[table][0]);
     }
 }
 
