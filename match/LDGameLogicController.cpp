@@ -349,15 +349,8 @@ void LDGameLogicController::ExitGame() {
     const std::int64_t after = won <= 0 ? stored + won - bet() : stored - bet();
     LDDataManager::setPlayerChip(std::max<std::int64_t>(0, after));
     user->PlayerManager.ChipInGame = won - bet();
-    LDTurnEnum first = LDTurnEnum::UNKNOW;
-    for (const LDPlayerController* seat : ListPlayer)
-        if (seat != user) {
-            first = seat->PlayerManager.PlayerColorEnum;
-            break;
-        }
-    // The order a history entry of this match would list; the entry itself is written by the
-    // match history.
-    (void)ShortListPlayer(ListPlayer, first);
+    // The history entry of the left match (its seats in ShortListPlayer order) is written by
+    // the match history, which this controller does not hold yet.
     StopAll();
     LDDataManager::deleteFileSaveGame();
     isEnd = true;
