@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/LDEnums.h"
@@ -7,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/RoutineHandle.h"
 
 namespace eng {
 class Animator;
@@ -20,10 +22,16 @@ class LDChessboradIndex;
 class LDChessManager;
 
 // The behaviour of one token: the move the rules prepared for it, the offer of that move to
-// the person, and what happens to the token when it kicks, dies or finishes. The walk along
-// a chosen move comes with the match.
+// the person, the walk cell by cell once the move is chosen, and what happens to the token
+// when it starts, kicks, dies or finishes.
 class LDChessController : public eng::Behaviour {
 public:
+    // Seconds per step of a walk (Aeroplane walks 1.5 times faster).
+    static constexpr float kStepTime = 0.15f;
+    // Hears of every walk that ended, after the board recorded it (tools and checks);
+    // empty by default.
+    static inline std::function<void(LDChessController&)> MoveObserver;
+
     LDChessboardController* chessboardController = nullptr;
     LDChessManager* ChessManager = nullptr;
     // Parts of the token's picture, when it has them: tap area, animator, pointer, glow,
@@ -51,6 +59,8 @@ public:
     float _indexScale = 1.2f;
     // The finished look (after Animation_End or EndChina).
     bool ShowsEnd = false;
+    // A walk is under way.
+    bool IsWalking = false;
 
     // Links the token to its board; the tap area starts not pressable.
     void LoadChessUI(LDChessboardController* board);
@@ -59,6 +69,24 @@ public:
     void Reset();
     void Focus(bool b);
     bool CanRunMove() const { return NextIndex != -1; }
+
+    // Starts the prepared move: the seat's clocks stop and the token walks.
+    void Run();
+    // Run() when a move is prepared.
+    bool CanRun();
+    // The walk alone, without stopping the seat's clocks.
+    void RunMP();
+    // The tap on an offered token.
+    void OnClick();
+    eng::Routine MoveChess(std::vector<LDChessboradIndex*> nextStep, LDChessManager* chessManager,
+                           float time);
+    eng::Routine ScaleRun(LDChessManager* chessManager, float time);
+    eng::Routine Animation_Start(LDChessManager* chessManager);
+    void Animation_Move();
+    void StopAnimationRun();
+    void Animation_Win();
+    eng::Routine AnimationVisible();
+    eng::Routine Animation_Run();
 
     // This token kicks `chessManager`: the victim's record goes home at once, the match
     // hears of it, and the victim's picture travels home.
@@ -74,8 +102,14 @@ public:
     // Aeroplane finish: the token travels back to its house slot, finished.
     void EndChina();
 
+    // The destination tint of the person's offline move.
+    void _printSuggestChess(const std::vector<LDChessboradIndex*>& lsNextStep);
+    void _returnSuggestChess();
+
 private:
     eng::Routine recoverAfterKick();
+    void turnToward(const LDChessboradIndex* cell);
+    bool tintsDestination() const;
     void trigger(const char* set, const char* replaced);
     void apply();
 };
