@@ -1,0 +1,191 @@
+#include "match/LDGameLogicData.h"
+
+#include <charconv>
+#include <set>
+
+#include "board/LDChessManager.h"
+#include "board/LDChessboardController.h"
+#include "core/EnumNames.h"
+#include "core/LDConfig.h"
+#include "data/LDBetteryManager.h"
+#include "match/LDTimePlayManager.h"
+#include "match/LDTurnManager.h"
+
+namespace TARN::LUDO {
+
+namespace {
+
+template <class T>
+std::optional<T> parseDecimal(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+void appendNumber(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+template <class Record>
+bool readAll(const std::vector<std::string>& texts, std::vector<Record>& out) {
+    out.clear();
+    out.reserve(texts.size());
+    bool all = true;
+    for (const std::string& text : texts) {
+        Record record;
+        if (!eng::JsonRecord::read(text, record)) all = false;
+        out.push_back(std::move(record));
+    }
+    return all;
+}
+
+}  // namespace
+
+void LDGameLogicData::SetSettings() {
+    ChessCount = std::to_string(LDBetteryManager::getCurrentChessCount());
+    TableIndex = std::to_string(LDBetteryManager::getCurrentTableIndex());
+    TurnIndex = std::string(EnumName(LDTurnManager::Current));
+    Bettery = std::to_string(LDBetteryManager::getCurrentBettery());
+    TimePlay = std::to_string(LDTimePlayManager::getInstance()->GetTimePlay());
+}
+
+void LDGameLogicData::SetChess(const std::vector<LDChessManager*>& chessManagers) {
+    ChessInfoList.clear();
+    ChessInfoList.reserve(chessManagers.size());
+    for (const LDChessManager* chessManager : chessManagers)
+        ChessInfoList.push_back(ChessText(*chessManager));
+    ChessInfo = ChessInfoList;
+}
+
+std::string LDGameLogicData::ChessText(const LDChessManager& chessManager) {
+    std::string out;
+    out.reserve(96);
+    AppendChessText(out, chessManager);
+    return out;
+}
+
+// Written by hand: all seven members are integers, and a save writes one per token every
+// second.
+void LDGameLogicData::AppendChessText(std::string& out, const LDChessManager& chessManager) {
+    out += "{\"IndexMP\":";
+    appendNumber(out, chessManager.IndexMP);
+    out += ",\"HouseIndex\":";
+    appendNumber(out, chessManager.HouseIndex);
+    out += ",\"ColorEnum\":";
+    appendNumber(out, static_cast<std::int64_t>(chessManager.ColorEnum));
+    out += ",\"ColorTable\":";
+    appendNumber(out, static_cast<std::int64_t>(chessManager.ColorTable));
+    out += ",\"StateEnum\":";
+    appendNumber(out, static_cast<std::int64_t>(chessManager.StateEnum));
+    out += ",\"Index\":";
+    appendNumber(out, chessManager.Index);
+    out += ",\"CountWalk\":";
+    appendNumber(out, chessManager.CountWalk);
+    out += '}';
+}
+
+std::vector<PlaySaveInfo> LDGameLogicData::getPlayerInfo() const {
+    std::vector<PlaySaveInfo> out;
+    readAll(PlayerInfo, out);
+    return out;
+}
+
+std::vector<ChessSaveInfo> LDGameLogicData::getChessInfo() const {
+    std::vector<ChessSaveInfo> out;
+    readAll(ChessInfo, out);
+    return out;
+}
+
+bool LDGameLogicData::ReadPlayerInfo(std::vector<PlaySaveInfo>& out) const {
+    return readAll(PlayerInfo, out);
+}
+
+bool LDGameLogicData::ReadChessInfo(std::vector<ChessSaveInfo>& out) const {
+    return readAll(ChessInfo, out);
+}
+
+LDTurnEnum LDGameLogicData::getTurn() const {
+    if (auto named = ParseEnum<LDTurnEnum>(TurnIndex)) return *named;
+    if (auto number = parseDecimal<std::int32_t>(TurnIndex)) {
+        const auto turn = static_cast<LDTurnEnum>(*number);
+        if (!EnumName(turn).empty()) return turn;
+    }
+    return LDTurnEnum::PLAYER_0;
+}
+
+std::string LDGameLogicData::ToJson() const {
+    return eng::JsonRecord::write(*this);
+}
+
+std::optional<LDGameLogicData> LDGameLogicData::Parse(std::string_view text) {
+    LDGameLogicData data;
+    if (!eng::JsonRecord::read(text, data)) return std::nullopt;
+    return data;
+}
+
+std::string LDGameLogicData::CheckFits(const LDChessboardController& board,
+                                       std::size_t seats) const {
+    const auto chessCount = parseDecimal<int>(ChessCount);
+    if (!chessCount || *chessCount < 0 ||
+        *chessCount >= static_cast<int>(LDConfig::GAMEPLAY::KEY_COUNT_CHESS.size()))
+        return "the token count \"" + ChessCount + "\" is not a choice";
+    const auto table = parseDecimal<int>(TableIndex);
+    if (!table || *table != LDBetteryManager::getCurrentTableIndex())
+        return "the table \"" + TableIndex + "\" is not the board's";
+    const auto bet = parseDecimal<std::int64_t>(Bettery);
+    if (!bet || *bet < 0) return "the bet \"" + Bettery + "\" is not an amount";
+    const auto time = parseDecimal<std::int32_t>(TimePlay);
+    if (!time || *time < 0) return "the match length \"" + TimePlay + "\" is not a length";
+
+    std::vector<PlaySaveInfo> players;
+    if (!ReadPlayerInfo(players)) return "a seat record does not parse";
+    if (players.size() != seats)
+        return std::to_string(players.size()) + " seats for a board of " + std::to_string(seats);
+    std::set<LDTurnEnum> colours;
+    int users = 0;
+    for (const PlaySaveInfo& player : players) {
+        const auto colour = static_cast<std::int32_t>(player.PlayerColorEnum);
+        if (colour < 0 || colour >= static_cast<std::int32_t>(seats) ||
+            !colours.insert(player.PlayerColorEnum).second)
+            return "seat colour " + std::to_string(colour) + " is unknown or taken twice";
+        const auto quadrant = static_cast<std::int32_t>(player.ColorTableEnum);
+        if (quadrant < 0 || quadrant > static_cast<std::int32_t>(LDColorTableEnum::WHITE))
+            return "seat quadrant " + std::to_string(quadrant) + " is unknown";
+        if (player.WinIndex < 0 || player.WinIndex > static_cast<std::int32_t>(seats))
+            return "finishing rank " + std::to_string(player.WinIndex) + " is outside the table";
+        if (player.isUser) ++users;
+    }
+    if (users > 1) return "more than one seat is the person's";
+
+    std::vector<ChessSaveInfo> chess;
+    if (!ReadChessInfo(chess)) return "a token record does not parse";
+    const std::vector<LDChessManager*> tokens = board.ReturnListChess();
+    if (chess.size() != tokens.size())
+        return std::to_string(chess.size()) + " tokens for a board of " +
+               std::to_string(tokens.size());
+    for (std::size_t j = 0; j < chess.size(); ++j) {
+        const ChessSaveInfo& saved = chess[j];
+        if (saved.ColorEnum != tokens[j]->ColorEnum)
+            return "token " + std::to_string(j) + " has another colour";
+        const auto state = static_cast<std::int32_t>(saved.StateEnum);
+        if (state < 0 || state > static_cast<std::int32_t>(LDChessStateEnum::END))
+            return "token " + std::to_string(j) + " has the unknown state " + std::to_string(state);
+        const auto& house = board.ReturnCurrentListHouse(saved.ColorEnum);
+        if (saved.HouseIndex < 0 || saved.HouseIndex >= static_cast<std::int32_t>(house.size()))
+            return "token " + std::to_string(j) + " has no house place " +
+                   std::to_string(saved.HouseIndex);
+        // The board's own check of index against state and walked steps keeps every cell
+        // index inside the layout.
+        LDChessManager probe = saved.ToLDChessManager();
+        probe.IndexMP = tokens[j]->IndexMP;
+        if (!board.IsRecordConsistent(&probe))
+            return "token " + std::to_string(j) + " stands outside the board";
+    }
+    return {};
+}
+
+}  // namespace TARN::LUDO
