@@ -6,6 +6,7 @@
 #include "data/LDDataManager.h"
 #include "engine/Random.h"
 #include "match/LDTurnManager.h"
+#include "shell/LDListChooseColorManager.h"
 
 namespace TARN::LUDO {
 
@@ -46,6 +47,8 @@ int LDBetteryManager::getIndexCurrentBettery() {
 void LDBetteryManager::setCurrentTableIndex(int index) {
     TableCurrent = index;
     LDTurnManager::getInstance()->setListPlayer(TableCurrent + 2);
+    // A new seat count starts with full opponent pools.
+    LDListChooseColorManager::getInstance()->resetListChooseColor();
 }
 
 void LDBetteryManager::setPercentRandom() {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/RoutineHandle.h"
+
+namespace eng {
+class GameObject;
+}
 
 namespace TARN::LUDO {
 
@@ -12,31 +18,101 @@ class LDChessManager;
 class LDDiceController;
 class LDPlayerController;
 
-// The match controller of one board: the seats and the reactions the move rules trigger.
-// Starting turns, finishing seats and table talk are the match's; the hooks here are
-// virtual so that a headless run or a test can follow them.
+// Runs one match on one board: seats the players, takes the stakes, starts every turn,
+// ranks and pays the seats that bring all tokens home, stops the match and leaves it.
+// The table-talk and popup hooks are virtual so that a test can follow them.
 class LDGameLogicController : public eng::Behaviour {
 public:
     LDChessboardController* ChessboardController = nullptr;
     LDDiceController* DiceController = nullptr;
-    // Index k holds the seat of colour k.
+    // The seats; after seating, index k holds the seat of colour k.
     std::vector<LDPlayerController*> ListPlayer;
+    // The match is over for the person on this device.
+    bool isEnd = false;
+    // The person asked to leave; acted on when the next turn starts.
+    bool isExit = false;
     // The first finishing move of the match has been prepared.
     bool isFirstHorse = false;
+    eng::GameObject* PannelChooseColor = nullptr;
+    eng::RoutineHandle AnimationNewGame;
+    // The rank slots in finishing order; empty slots are null.
+    std::vector<LDPlayerController*> RankSlots;
+    // The stakes taken and the prizes paid in this match, chips.
+    std::int64_t StakesTaken = 0;
+    std::int64_t PrizesPaid = 0;
+    // Set once StopGame has run.
+    bool isStopped = false;
+    // The match starts when the controller starts; set by the match screen (a board shown
+    // elsewhere, as in the history view or the tools, plays no match of its own).
+    bool StartsMatch = false;
+
+    void awake() override;
+    void start() override;
+    void update() override;
 
     // The seat of that colour; the first seat when none matches (nullptr without seats).
     LDPlayerController* ReturnPlayerByColor(LDTurnEnum turnEnum) const;
     // Index of that colour's seat, -1 when none.
     int ReturnPlayerIndexByTurn(LDTurnEnum turnEnum) const;
+    // The quadrant colour of that colour's seat; RED (0) when none.
+    LDColorTableEnum ReturnPlayerByTurn(LDTurnEnum turnEnum) const;
     // The person's seat, or nullptr.
     LDPlayerController* getUser() const;
+    bool CheckTurnUser() const;
+    std::int64_t getChipInGameUser() const;
+
+    eng::Routine StartGame();
+    eng::Routine LoadNewGame();
+    eng::Routine AnimationChooseColor();
+    void LoadPlayer();
+    void LoadPlayerUI();
+
+    virtual void StartTurn();
+    void StartTurnMP();
+    void PlayerPlay(LDPlayerController* playerController);
+    void FocusPlayer(int index);
+    void FocusUser();
+    // The person taps the dice.
+    void PlayClick();
+    void PlayClickMP(int result);
+
+    virtual void WinGame(LDChessManager* chessManager);
+    void StopGame();
+    void StopAll();
+    void AddPopupResult(LDPlayerController* playerController);
+    // The next free rank index, -1 when none is free.
+    int GetWinIndex() const;
+    // The person leaves a running match.
+    void ExitGame();
+    // The history order of a left match: the seat of `first` first, then the others by
+    // descending chips won.
+    static std::vector<LDPlayerController*> ShortListPlayer(
+        std::vector<LDPlayerController*> playerControllers, LDTurnEnum first);
+    void LoadMenuScene();
+    void LoadNewGameAgain();
+    void ShowPopupExit();
+
+    // Real seconds since the match clock started.
+    std::int32_t MatchSeconds() const;
+
+    static int CompareSort(const LDPlayerController* a, const LDPlayerController* b);
+    static int CompareSortResult(const LDPlayerController* a, const LDPlayerController* b);
 
     // The seat of the first colour kicked a token of the second.
     virtual void Kick(LDTurnEnum turnEnumKick, LDTurnEnum turnEnum);
-    virtual void StartTurn() {}
-    virtual void WinGame(LDChessManager*) {}
+    // Table talk and the kick-out popup.
     virtual void ActionEmoji(int) {}
     virtual void ActionEmojiChat(LDEnumActionEmojiChat::ACTION, LDTurnEnum) {}
+    virtual void ShowPopupKickUser() {}
+
+private:
+    eng::Routine FinishedEarly();
+    void sortSeats();
+    void SaveLastSetting();
+
+    double matchStart_ = 0;
+    bool clockRunning_ = false;
+    double matchEnd_ = 0;
 };
 
 }  // namespace TARN::LUDO

@@ -1,20 +1,155 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "board/LDAIProcessController.h"
 #include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/RoutineHandle.h"
 #include "match/LDPlayerManager.h"
+#include "match/LDProbabilityPlayer.h"
+
+namespace eng {
+class Animator;
+class Button;
+class GameObject;
+class Image;
+class Outline;
+class Text;
+}  // namespace eng
 
 namespace TARN::LUDO {
 
-// One seat of the match. The move rules read whether it is the person and reset its run of
-// sixes when an online throw ends the turn; the seat's turn flow comes with the match.
+class LDChessboardController;
+class LDDiceController;
+class LDGameLogicController;
+
+// One seat of the match: its clock, its throws, the hand-over of the throw to the board,
+// the computer's choice, the passing of the turn and the chips on display.
 class LDPlayerController : public eng::Behaviour {
 public:
+    // Seconds a seat has for its turn.
+    static constexpr double TimeDown = 10;
+    // Gems one paid re-throw costs.
+    static constexpr std::int64_t kShakeCost = 2;
+
     LDPlayerManager PlayerManager;
+    LDDiceController* Dice = nullptr;
+    LDChessboardController* ChessboardController = nullptr;
+    LDGameLogicController* GameLogicController = nullptr;
+    LDAIProcessController AIProcessController;
+    LDProbabilityPlayer ProbabilityPlayer;
+
+    // Where the dice stands for this seat; where a seat that is not the person's sits.
+    eng::GameObject* DicePosition = nullptr;
+    eng::GameObject* ChatPosition = nullptr;
+    eng::GameObject* ScalePosition = nullptr;
+
+    // The seat's panel; made in awake when the scene gave none.
+    eng::Text* TxtPlayerName = nullptr;
+    eng::Text* TxtPlayerChip = nullptr;
+    eng::Image* ImgPlayer = nullptr;
+    eng::Text* TxtResult = nullptr;
+    eng::Outline* OutlineResult = nullptr;
+    eng::Animator* Anim = nullptr;
+    eng::Image* TimeBoardAvatar = nullptr;
+    eng::Button* _btnBuyAShakeDice = nullptr;
+    eng::Image* TimeShakeDice = nullptr;
+    eng::Text* _txtGemSub = nullptr;
+
     bool isUser = false;
-    // Sixes thrown in a row in this turn.
-    int CountTurn = 0;
-    // The dice's pointer shows on the left of this seat's dice spot.
+    bool isPlay = false;
+    bool IsAction = false;
     bool isLeftHandDice = false;
+    std::int32_t AIStyle = 0;
+    bool MissSelectChess = false;
+    bool WaitShakeDice = false;
+    // Sixes thrown in a row in this turn (Don't Get Angry: also failed throws from the house).
+    int CountTurn = 0;
+
+    // Where the red-ring vibration goes (milliseconds); empty vibrates nothing.
+    static inline std::function<void(int)> Vibrate;
+
+    eng::RoutineHandle CountDownOffline;
+    eng::RoutineHandle CountDownAIOffline;
+    eng::RoutineHandle VibrationWaitRedCountDown;
+    eng::RoutineHandle CountDownSuggestOffline;
+
+    void awake() override;
+
+    std::int32_t MissCount() const { return PlayerManager.MissCount; }
+    void setMissCount(std::int32_t count) { PlayerManager.MissCount = count; }
+    std::int64_t CountTurnOffline() const { return PlayerManager.CountTurnOffline; }
+
+    void LoadPlayer();
+    void LoadUserUI();
+    void BeginPlay();
+    void Play();
+
+    void PlayClick();
+    void PlayClickLucky(float percent);
+    void PlayClick(int result);
+    void PlayClickWithInclude(const std::vector<int>& exclude);
+    void PlayClickWithLucky(const std::vector<int>& include, const std::vector<int>& lucky,
+                            float percent);
+    void PlayClickWithIncludeAI(const std::vector<int>& exclude);
+    void PlayClickAI();
+    void PlayClickWait();
+    void PlayMissTurn();
+    void WiggleDice();
+    void BuyShakeDice();
+
+    void Next();
+    void NextTurn();
+
+    void StopCountDown();
+    void StopCountDownOffline();
+    void StopCountDownAIOffline();
+    void StopCountDownFull();
+    void HideTimer();
+
+    void SubChip(std::int64_t chip);
+    void AddChip(std::int64_t chip);
+    void AnimationShowChip();
+    void Visible(bool b);
+
+    // The ring's state, for the front end and for tests.
+    bool RingVisible() const;
+    bool RingRed() const;
+    float RingFill() const;
+
+    static std::vector<int> Remove6FromList(std::vector<int> list);
+    static std::vector<int> Merge2List(const std::vector<int>& include,
+                                       const std::vector<int>& lucky);
+    static bool CheckIsHas(const std::vector<int>& list, int k);
+
+private:
+    // The person on this device, playing by hand (not through the automatic play).
+    bool playsByHand() const;
+    eng::Routine BeginPlayAfterPause();
+    eng::Routine CountDownOfflineRoutine();
+    eng::Routine CountDownAIOfflineRoutine(int seconds);
+    eng::Routine VibrationAfterRed();
+    eng::Routine SuggestWindow();
+    eng::Routine ShowGemSub();
+    eng::Routine NextTurnAfterPause();
+    eng::Routine ShowChip();
+    // The after-throw sequence of the rule set (`timeout` false) or the one that finishes the
+    // person's turn after a timeout (`timeout` true).
+    eng::Routine CallSuggestAway(bool timeout);
+    void startSuggestWindow();
+    void startSuggestion(bool timeout);
+    void setRing(float fill, bool red);
+    void lockSeat();
+    void react(int action);
+
+    eng::RoutineHandle beginPlay_;
+    eng::RoutineHandle suggestion_;
+    eng::RoutineHandle nextTurn_;
+    eng::RoutineHandle showChip_;
+    eng::RoutineHandle gemSub_;
 };
 
 }  // namespace TARN::LUDO

@@ -8,5 +8,6 @@ namespace ludo::sim {
 // callback runs when it is chosen and writes the program's exit status.
 void addDemoCommand(CLI::App& app, int& status);
 void addMovesCommand(CLI::App& app, int& status);
+void addPlayCommand(CLI::App& app, int& status);
 
 }  // namespace ludo::sim

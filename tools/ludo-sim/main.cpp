@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     int status = 0;
     ludo::sim::addDemoCommand(app, status);
     ludo::sim::addMovesCommand(app, status);
+    ludo::sim::addPlayCommand(app, status);
     CLI11_PARSE(app, argc, argv);
     return status;
 }
