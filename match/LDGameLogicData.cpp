@@ -8,6 +8,9 @@
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "match/LDGameLogicController.h"
+#include "match/LDPlayerController.h"
+#include "match/LDPlayerManager.h"
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 
@@ -30,6 +33,15 @@ void appendNumber(std::string& out, std::int64_t value) {
     out.append(buffer, result.ptr);
 }
 
+void appendString(std::string& out, const std::string& text) {
+    out += eng::JsonRecord::Json(text).dump(-1, ' ', false,
+                                            eng::JsonRecord::Json::error_handler_t::replace);
+}
+
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
+
 template <class Record>
 bool readAll(const std::vector<std::string>& texts, std::vector<Record>& out) {
     out.clear();
@@ -44,6 +56,19 @@ bool readAll(const std::vector<std::string>& texts, std::vector<Record>& out) {
 }
 
 }  // namespace
+
+LDGameLogicData::LDGameLogicData(const LDGameLogicController& gameLogicController) {
+    SetSettings();
+    if (gameLogicController.ChessboardController != nullptr)
+        SetChess(gameLogicController.ChessboardController->ReturnListChess());
+    else
+        SetChess({});
+    std::vector<const LDPlayerManager*> seats;
+    seats.reserve(gameLogicController.ListPlayer.size());
+    for (const LDPlayerController* seat : gameLogicController.ListPlayer)
+        seats.push_back(&seat->PlayerManager);
+    SetPlayers(seats);
+}
 
 void LDGameLogicData::SetSettings() {
     ChessCount = std::to_string(LDBetteryManager::getCurrentChessCount());
@@ -86,6 +111,49 @@ void LDGameLogicData::AppendChessText(std::string& out, const LDChessManager& ch
     out += ",\"CountWalk\":";
     appendNumber(out, chessManager.CountWalk);
     out += '}';
+}
+
+std::string LDGameLogicData::PlayerText(const LDPlayerManager& playerManager) {
+    std::string out;
+    out.reserve(256);
+    out += "{\"IsLose\":";
+    out += boolText(playerManager.IsLose);
+    out += ",\"WinIndex\":";
+    appendNumber(out, playerManager.WinIndex);
+    out += ",\"PlayerName\":";
+    appendString(out, playerManager.PlayerName);
+    out += ",\"PlayerChip\":";
+    appendNumber(out, playerManager.PlayerChip);
+    out += ",\"PlayerAvatarID\":";
+    appendNumber(out, playerManager.PlayerAvatarID);
+    out += ",\"ID_FB\":";
+    appendString(out, playerManager.ID_FB);
+    out += ",\"PlayerColorEnum\":";
+    appendNumber(out, static_cast<std::int64_t>(playerManager.PlayerColorEnum));
+    out += ",\"AIStyle\":";
+    appendNumber(out, playerManager.AIStyle);
+    out += ",\"isUser\":";
+    out += boolText(playerManager.isUser);
+    out += ",\"ChipInGame\":";
+    appendNumber(out, playerManager.ChipInGame);
+    out += ",\"ColorTableEnum\":";
+    appendNumber(out, static_cast<std::int64_t>(playerManager.ColorTableEnum));
+    out += ",\"MissCount\":";
+    appendNumber(out, playerManager.MissCount);
+    out += ",\"MissCountOffline\":";
+    appendNumber(out, playerManager.MissCountOffline);
+    out += ",\"CountTurnOffline\":";
+    appendNumber(out, playerManager.CountTurnOffline);
+    out += '}';
+    return out;
+}
+
+void LDGameLogicData::SetPlayers(const std::vector<const LDPlayerManager*>& playerManagers) {
+    PlayerInfoList.clear();
+    PlayerInfoList.reserve(playerManagers.size());
+    for (const LDPlayerManager* playerManager : playerManagers)
+        PlayerInfoList.push_back(PlayerText(*playerManager));
+    PlayerInfo = PlayerInfoList;
 }
 
 std::vector<PlaySaveInfo> LDGameLogicData::getPlayerInfo() const {
@@ -167,6 +235,7 @@ std::string LDGameLogicData::CheckFits(const LDChessboardController& board,
     if (chess.size() != tokens.size())
         return std::to_string(chess.size()) + " tokens for a board of " +
                std::to_string(tokens.size());
+    std::set<const LDChessboradIndex*> occupied;
     for (std::size_t j = 0; j < chess.size(); ++j) {
         const ChessSaveInfo& saved = chess[j];
         if (saved.ColorEnum != tokens[j]->ColorEnum)
@@ -184,6 +253,9 @@ std::string LDGameLogicData::CheckFits(const LDChessboardController& board,
         probe.IndexMP = tokens[j]->IndexMP;
         if (!board.IsRecordConsistent(&probe))
             return "token " + std::to_string(j) + " stands outside the board";
+        const LDChessboradIndex* cell = board.CellOf(&probe);
+        if (cell != nullptr && !cell->isSafe && !occupied.insert(cell).second)
+            return "token " + std::to_string(j) + " shares a cell that holds one token";
     }
     return {};
 }

@@ -13,6 +13,8 @@ namespace TARN::LUDO {
 
 class LDChessboardController;
 class LDChessManager;
+class LDGameLogicController;
+class LDPlayerManager;
 
 // The snapshot of a match: the settings as decimal texts, and every token and seat as the
 // JSON text of its record. Saved offline matches and the online room's copy are this text,
@@ -31,6 +33,9 @@ public:
 
     // Empty, for the reader.
     LDGameLogicData() = default;
+    // The snapshot of a running match: its settings, every token of its board in the board's
+    // order and every seat in the controller's seat order.
+    explicit LDGameLogicData(const LDGameLogicController& gameLogicController);
 
     // The settings members from the match settings, the turn order and the match clock.
     void SetSettings();
@@ -41,6 +46,10 @@ public:
     // CountWalk.
     static std::string ChessText(const LDChessManager& chessManager);
     static void AppendChessText(std::string& out, const LDChessManager& chessManager);
+    // A seat's record text: all fourteen members of the seat record, in their order.
+    static std::string PlayerText(const LDPlayerManager& playerManager);
+    // The seat texts, in the given order; PlayerInfo is a copy of PlayerInfoList.
+    void SetPlayers(const std::vector<const LDPlayerManager*>& playerManagers);
 
     // The embedded texts parsed; a text that does not parse gives a default record.
     std::vector<PlaySaveInfo> getPlayerInfo() const;
