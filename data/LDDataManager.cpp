@@ -537,6 +537,10 @@ void LDDataManager::SaveGame(const LDGameLogicData& snapshot) {
     SaveGameText(snapshot.ToJson());
 }
 
+void LDDataManager::SaveGame(const LDGameLogicController& gameLogicController) {
+    SaveGame(LDGameLogicData(gameLogicController));
+}
+
 std::optional<LDGameLogicData> LDDataManager::LoadGame() {
     const auto text = LoadGameText();
     if (!text) return std::nullopt;

@@ -15,6 +15,7 @@
 namespace TARN::LUDO {
 
 class LDGameHistoryData;
+class LDGameLogicController;
 class LDGameLogicData;
 class LDProfileCloud;
 class LDProfileNetwork;
@@ -181,6 +182,8 @@ public:
 
     // The typed forms of the saved match and the history.
     static void SaveGame(const LDGameLogicData& snapshot);
+    // Builds the running match's snapshot and stores it.
+    static void SaveGame(const LDGameLogicController& gameLogicController);
     // Nothing when absent or when the stored text does not parse (reported).
     static std::optional<LDGameLogicData> LoadGame();
     static void SaveHistory(const LDGameHistoryData& entry);
