@@ -27,6 +27,15 @@ void playSound(LDSoundEnum cue) {
     LDSoundManager::getInstance()->PlayEffect(cue);
 }
 
+// Moves the token in its parent's space: the target is converted once, not every frame.
+eng::Tween walkTo(eng::GameObject* token, const LDChessboradIndex* cell, double time) {
+    const eng::GameObject* parent = token->parent();
+    const eng::Vec3 world = cell->transform().position();
+    const eng::Vec3 local =
+        parent != nullptr ? parent->transform().inverseTransformPoint(world) : world;
+    return eng::moveLocalTo(token, local, time).setEase(eng::Ease::Linear);
+}
+
 }  // namespace
 
 void LDChessController::LoadChessUI(LDChessboardController* board) {
@@ -106,7 +115,7 @@ eng::Routine LDChessController::MoveChess(std::vector<LDChessboradIndex*> nextSt
     eng::GameObject* token = chessManager->gameObject();
     if (ChessNextStateEnum == LDChessNextStateEnum::START) {
         LDChessboradIndex* cell = nextStep.front();
-        eng::moveTo(token, cell->transform().position(), time).setEase(eng::Ease::Linear);
+        walkTo(token, cell, time);
         if (aeroplane) turnPictureToward(cell);
         startRoutine(Animation_Start(chessManager));
         co_await eng::Seconds(time);
@@ -117,14 +126,13 @@ eng::Routine LDChessController::MoveChess(std::vector<LDChessboradIndex*> nextSt
         for (std::size_t i = 0; i < nextStep.size(); ++i) {
             LDChessboradIndex* cell = nextStep[i];
             if (aeroplane) {
-                eng::moveTo(token, cell->transform().position(), time / 1.5)
-                    .setEase(eng::Ease::Linear);
+                walkTo(token, cell, time / 1.5);
                 turnPictureToward(cell);
                 Animation_Move();
                 playSound(LDSoundEnum::RUN);
                 co_await eng::Seconds(time / 1.5);
             } else {
-                eng::moveTo(token, cell->transform().position(), time).setEase(eng::Ease::Linear);
+                walkTo(token, cell, time);
                 startRoutine(ScaleRun(chessManager, time));
                 Animation_Move();
                 playSound(LDSoundEnum::RUN);

@@ -8,6 +8,7 @@
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
 #include "data/LDBetteryManager.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -31,6 +32,7 @@ eng::GameObject* buildBoard(eng::Runtime& rt, eng::GameObject* parent, LDRuleEnu
     auto* board = object->add<LDChessboardController>();
     eng::GameObject* diceObject = rt.createObject("Dice", object);
     auto* dice = diceObject->add<LDDiceController>();
+    dice->This = diceObject->add<eng::Button>();
     game->StartsMatch = true;
     game->ChessboardController = board;
     game->DiceController = dice;

@@ -127,8 +127,14 @@ LDOfflineMatchRun::Result LDOfflineMatchRun::Play(const Options& options) {
     // The dice's own draws count their calls; each match starts the count afresh so that a
     // seed replays its match wherever it runs.
     LDController::Instance()->_CallCount = 0;
+    // The profile is pinned, so that no default is drawn from the seeded random mid-run.
     LDDataManager::setPlayerChip(options.bet * 20);
     LDDataManager::setPlayerGem(0);
+    LDDataManager::setPlayerName("Player");
+    LDDataManager::setPlayerAvatarID(LDConfig::USER::KEY_LD_BOT_AVATAR_MALE.front());
+    LDDataManager::setPlayerColor(LDColorTableEnum::RED);
+    LDDataManager::setPlayerTurn(LDTurnEnum::PLAYER_0);
+    eng::Random::shared().reseed(options.seed);
     LDBetteryManager::getInstance();
     LDBetteryManager::setModeOnline(false);
     LDBetteryManager::setCurrentRule(options.rule);

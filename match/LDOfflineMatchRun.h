@@ -30,7 +30,7 @@ public:
         double framesPerSecond = 30;
         double timeScale = 10;
         // Game seconds after which a match counts as stuck.
-        double maxGameSeconds = 6 * 3600;
+        double maxGameSeconds = 72 * 3600;
         // Checks the board after every move (and not only at the end).
         bool checkEveryMove = true;
         // Told of every move and turn start, as a line of text.

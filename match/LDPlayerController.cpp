@@ -176,7 +176,7 @@ void LDPlayerController::react(int action) {
 eng::Routine LDPlayerController::CountDownOfflineRoutine() {
     const int total = static_cast<int>(TimeDown * 10);
     int left = total;
-    bool red = false, closed = false, reminded = false;
+    bool red = false, closed = false, reminded = false, locked = false;
     while (true) {
         TimeBoardAvatar->setFillAmount(static_cast<float>(left) / static_cast<float>(total));
         left -= 1;
@@ -197,7 +197,11 @@ eng::Routine LDPlayerController::CountDownOfflineRoutine() {
             if (GameLogicController != nullptr)
                 GameLogicController->ActionEmojiChat(ACTION::REMIND_GAME, LDTurnEnum::UNKNOW);
         }
-        if (left < 10) lockSeat();
+        // Nothing unlocks the seat before the clock ends, so locking once is enough.
+        if (left < 10 && !locked) {
+            locked = true;
+            lockSeat();
+        }
         if (left < 0) {
             setMissCount(MissCount() + 1);
             if (MissCount() > 3) {
@@ -228,7 +232,7 @@ eng::Routine LDPlayerController::CountDownAIOfflineRoutine(int seconds) {
     const int total = static_cast<int>(TimeDown * 10);
     const int think = seconds * 10;
     int left = total;
-    bool red = false;
+    bool red = false, locked = false;
     while (true) {
         TimeBoardAvatar->setFillAmount(static_cast<float>(left) / static_cast<float>(total));
         left -= 1;
@@ -236,7 +240,10 @@ eng::Routine LDPlayerController::CountDownAIOfflineRoutine(int seconds) {
             red = true;
             setRing(TimeBoardAvatar->fillAmount(), true);
         }
-        if (left < total - think + 10) lockSeat();
+        if (left < total - think + 10 && !locked) {
+            locked = true;
+            lockSeat();
+        }
         if (left < total - think) {
             PlayClick();
             StopCountDownFull();

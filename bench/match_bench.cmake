@@ -1,0 +1,1 @@
+ludo_bench(match_bench DEPS ludo_game)
