@@ -9,7 +9,9 @@
 #include "board/LDIndexSliderController.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Animator.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
@@ -42,11 +44,19 @@ void LDChessController::LoadChessUI(LDChessboardController* board) {
     chessboardController = board;
     _indexScale = LDBetteryManager::getModeOnline() ? 1.5f : 1.2f;
     ButtonInteractable = false;
-    if (Anim == nullptr) {
-        Anim = gameObject()->get<eng::Animator>();
-        if (Anim == nullptr) Anim = gameObject()->add<eng::Animator>();
-    }
-    if (Picture == nullptr) Picture = runtime().createObject("Picture", gameObject());
+    apply();
+}
+
+void LDChessController::apply() {
+    if (button != nullptr) button->setInteractable(ButtonInteractable);
+    if (Arrow != nullptr) Arrow->setActive(ArrowActive);
+    if (Light != nullptr) Light->setActive(LightActive);
+}
+
+void LDChessController::trigger(const char* set, const char* replaced) {
+    if (Anim == nullptr) return;
+    Anim->setTrigger(set);
+    Anim->resetTrigger(replaced);
 }
 
 void LDChessController::AcceptRun() {
@@ -55,6 +65,7 @@ void LDChessController::AcceptRun() {
         ArrowActive = true;
         LightActive = true;
         CanvasOrder = 10000;
+        apply();
     }
     ChessManager->Mini(_indexScale);
 }
@@ -64,6 +75,7 @@ void LDChessController::DenyRun() {
     ArrowActive = false;
     LightActive = false;
     CanvasOrder = 1;
+    apply();
     ChessManager->Mini(1);
 }
 
@@ -75,12 +87,17 @@ void LDChessController::Reset() {
     ChessNextStateEnum = LDChessNextStateEnum::UNKNOWN;
 }
 
+void LDChessController::Focus(bool b) {
+    LightActive = b;
+    apply();
+}
+
 void LDChessController::OnClick() {
     if (ButtonInteractable && !NextStep.empty()) Run();
 }
 
 void LDChessController::Run() {
-    if (chessboardController != nullptr && chessboardController->GameLogicController != nullptr) {
+    if (chessboardController != nullptr && chessboardController->GameLogicController) {
         if (LDPlayerController* seat =
                 chessboardController->GameLogicController->ReturnPlayerByColor(
                     ChessManager->ColorEnum)) {
@@ -116,7 +133,7 @@ eng::Routine LDChessController::MoveChess(std::vector<LDChessboradIndex*> nextSt
     if (ChessNextStateEnum == LDChessNextStateEnum::START) {
         LDChessboradIndex* cell = nextStep.front();
         walkTo(token, cell, time);
-        if (aeroplane) turnPictureToward(cell);
+        if (aeroplane) turnToward(cell);
         startRoutine(Animation_Start(chessManager));
         co_await eng::Seconds(time);
         co_await eng::NextFrame();
@@ -127,7 +144,7 @@ eng::Routine LDChessController::MoveChess(std::vector<LDChessboradIndex*> nextSt
             LDChessboradIndex* cell = nextStep[i];
             if (aeroplane) {
                 walkTo(token, cell, time / 1.5);
-                turnPictureToward(cell);
+                turnToward(cell);
                 Animation_Move();
                 playSound(LDSoundEnum::RUN);
                 co_await eng::Seconds(time / 1.5);
@@ -160,163 +177,61 @@ eng::Routine LDChessController::MoveChess(std::vector<LDChessboradIndex*> nextSt
     board->NextTurn();
 }
 
-eng::Routine LDChessController::ScaleRun(LDChessManager*, float time) {
-    if (Picture == nullptr) co_return;
+eng::Routine LDChessController::ScaleRun(LDChessManager* chessManager, float time) {
+    eng::GameObject* token = chessManager->gameObject();
     co_await eng::NextFrame();
-    eng::scaleTo(Picture, 1.5, time * 0.5);
+    eng::scaleTo(token, 1.5, time * 0.5);
     co_await eng::Seconds(time / 2.5);
     co_await eng::NextFrame();
-    eng::scaleTo(Picture, 1.0, time / 2.5);
-}
-
-void LDChessController::Kick(LDChessManager* chessManager) {
-    chessManager->CountWalk = -1;
-    chessManager->StateEnum = LDChessStateEnum::WAIT;
-    chessManager->Index = 0;
-    if (chessboardController != nullptr) chessboardController->Kick(ChessManager, chessManager);
-    startRoutine(Animation_Kick(chessManager));
-}
-
-eng::Routine LDChessController::Animation_Kick(LDChessManager* chessManager) {
-    playSound(LDSoundEnum::KICK_CHESS);
-    setTrigger("Kick", "Idle");
-    chessManager->Controller()->AnimationDie();
-    co_await eng::Seconds(0.8);
-    ShakeChess();
-    setTrigger("Idle", "Kick");
-}
-
-void LDChessController::AnimationDie() {
-    PlayEffectKick();
-    ShowsEnd = false;
-    // The record is home already; the token object follows at once so that the board and
-    // a resumed match agree, and the picture makes the trip.
-    placeInHouse();
-    startRoutine(Animation_Die(ChessManager));
-}
-
-eng::Routine LDChessController::Animation_Die(LDChessManager*) {
-    setTrigger("Die", "Idle");
-    co_await eng::NextFrame();
-    if (Picture != nullptr) {
-        eng::moveLocalTo(Picture, eng::Vec3{}, 1).setEase(eng::Ease::OutCirc);
-        co_await eng::NextFrame();
-        eng::scaleTo(Picture, 2.0, 0.5);
-        eng::Random& random = eng::Random::shared();
-        const double turn = random.range(0, 3) < 2 ? 360 : -360;
-        const eng::Vec3 spin =
-            random.range(0, 2) == 0 ? eng::Vec3{0, 0, turn} : eng::Vec3{turn, 0, 0};
-        eng::rotateTo(Picture, spin, 1).setRelative();
-        co_await eng::Seconds(0.5);
-        co_await eng::NextFrame();
-        eng::scaleTo(Picture, 1.0, 0.5);
-        ShakeChess();
-        co_await eng::Seconds(0.5);
-        co_await eng::NextFrame();
-        Picture->transform().setLocalScale(eng::Vec3{1, 1, 1});
-        resetPictureUp();
-    }
-    if (Anim != nullptr) Anim->resetTrigger("Die");
-    if (Anim != nullptr) Anim->setTrigger("Idle");
+    eng::scaleTo(token, 1.0, time / 2.5);
 }
 
 eng::Routine LDChessController::Animation_Start(LDChessManager*) {
     playSound(LDSoundEnum::START);
-    setTrigger("Start", "Idle");
+    trigger("Start", "Idle");
     co_await eng::Seconds(0.8);
-    setTrigger("Idle", "Start");
+    trigger("Idle", "Start");
 }
 
 void LDChessController::Animation_Move() {
-    setTrigger("Run", "Idle");
+    trigger("Run", "Idle");
 }
 
 void LDChessController::StopAnimationRun() {
-    setTrigger("Idle", "Run");
-}
-
-void LDChessController::Animation_End() {
-    setTrigger("End", "Idle");
-    ShowsEnd = true;
+    trigger("Idle", "Run");
 }
 
 void LDChessController::Animation_Win() {
-    setTrigger("Win", "End");
-    if (ChessManager->FlipX && Picture != nullptr) {
+    trigger("Win", "End");
+    if (ChessManager->FlipX) {
+        // Un-mirrored and turned about the vertical axis, it still faces the same way.
         ChessManager->FlipX = false;
-        eng::Vec3 turn = Picture->transform().localEulerAngles();
+        eng::Vec3 turn = transform().localEulerAngles();
         turn.y += 180;
-        Picture->transform().setLocalEulerAngles(turn);
+        transform().setLocalEulerAngles(turn);
     }
 }
 
 eng::Routine LDChessController::AnimationVisible() {
-    setTrigger("Visible", "Idle");
+    trigger("Visible", "Idle");
     co_await eng::Seconds(1.3);
-    setTrigger("Idle", "Visible");
+    trigger("Idle", "Visible");
 }
 
 eng::Routine LDChessController::Animation_Run() {
     const std::vector<LDChessboradIndex*> path = NextStep;
     for (LDChessboradIndex* cell : path) {
-        eng::moveTo(gameObject(), cell->transform().position(), 0.09);
+        walkTo(gameObject(), cell, 0.09);
         co_await eng::Seconds(0.09);
     }
 }
 
-void LDChessController::ShakeChess() {
-    if (Picture != nullptr) eng::shakeScale(Picture, 0.5, 1, 10, 90, true);
-}
-
-void LDChessController::PlayEffectKick() {
-    if (EffectKick == nullptr) return;
-    // A root object: the burst stays where the token died while the token goes home.
-    eng::GameObject* burst =
-        eng::Runtime::current().instantiate(*EffectKick, transform().position(), nullptr);
-    burst->destroy(3.0);
-}
-
-void LDChessController::EndChina() {
-    placeInHouse();
-    resetPictureUp();
-    ShowsEnd = true;
-}
-
-void LDChessController::setTrigger(const char* set, const char* reset) {
-    if (Anim == nullptr) return;
-    Anim->setTrigger(set);
-    Anim->resetTrigger(reset);
-}
-
-void LDChessController::placeInHouse() {
-    if (chessboardController == nullptr) return;
-    const auto& house = chessboardController->ReturnCurrentListHouse(ChessManager->ColorEnum);
-    if (ChessManager->HouseIndex < 0 || ChessManager->HouseIndex >= static_cast<int>(house.size()))
-        return;
-    const LDChessHouseIndex* slot = house[ChessManager->HouseIndex];
-    slot->SettingSpriteOnIndex(ChessManager);
-    const eng::Vec3 shown =
-        Picture != nullptr ? Picture->transform().position() : transform().position();
-    eng::killTweens(gameObject());
-    ChessManager->transform().setPosition(slot->transform().position());
-    ChessManager->Mini(1);
-    if (Picture == nullptr) return;
-    eng::killTweens(Picture);
-    Picture->transform().setPosition(shown);
-    eng::moveLocalTo(Picture, eng::Vec3{}, 1).setEase(eng::Ease::OutCirc);
-}
-
-void LDChessController::turnPictureToward(const LDChessboradIndex* cell) {
-    if (Picture == nullptr) return;
+void LDChessController::turnToward(const LDChessboradIndex* cell) {
     const eng::Vec3 from = transform().position();
     const eng::Vec3 to = cell->transform().position();
     if (from == to) return;
     const double degrees = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi - 90;
-    Picture->transform().setLocalEulerAngles(eng::Vec3{0, 0, degrees});
-}
-
-void LDChessController::resetPictureUp() {
-    if (Picture != nullptr) Picture->transform().setLocalEulerAngles(eng::Vec3{});
+    transform().setLocalEulerAngles(eng::Vec3{0, 0, degrees});
 }
 
 bool LDChessController::tintsDestination() const {
@@ -326,11 +241,101 @@ bool LDChessController::tintsDestination() const {
 
 void LDChessController::_printSuggestChess(const std::vector<LDChessboradIndex*>& lsNextStep) {
     if (lsNextStep.empty() || !tintsDestination()) return;
-    chessboardController->ChangeColorSuggestChess(&lsNextStep.back()->UIColor);
+    if (auto* picture = lsNextStep.back()->gameObject()->get<eng::Image>())
+        chessboardController->ChangeColorSuggestChess(picture);
 }
 
 void LDChessController::_returnSuggestChess() {
     if (tintsDestination()) chessboardController->ReturnColorSuggestChess();
+}
+
+void LDChessController::Kick(LDChessManager* chessManager) {
+    chessManager->CountWalk = -1;
+    chessManager->StateEnum = LDChessStateEnum::WAIT;
+    chessManager->Index = 0;
+    if (chessboardController != nullptr) chessboardController->Kick(ChessManager, chessManager);
+    Animation_Kick(chessManager);
+}
+
+void LDChessController::Animation_Kick(LDChessManager* chessManager) {
+    LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::KICK_CHESS);
+    trigger("Kick", "Idle");
+    chessManager->Controller()->AnimationDie();
+    startRoutine(recoverAfterKick());
+}
+
+eng::Routine LDChessController::recoverAfterKick() {
+    co_await eng::Seconds(0.8);
+    ShakeChess();
+    trigger("Idle", "Kick");
+}
+
+void LDChessController::AnimationDie() {
+    PlayEffectKick();
+    stopAllRoutines();
+    eng::killTweens(gameObject());
+    startRoutine(Animation_Die(ChessManager));
+}
+
+eng::Routine LDChessController::Animation_Die(LDChessManager* chessManager) {
+    eng::GameObject* token = chessManager->gameObject();
+    trigger("Die", "Idle");
+    const LDChessHouseIndex* slot = nullptr;
+    if (chessboardController != nullptr) {
+        const auto& house = chessboardController->ReturnCurrentListHouse(chessManager->ColorEnum);
+        if (chessManager->HouseIndex >= 0 &&
+            chessManager->HouseIndex < static_cast<int>(house.size()))
+            slot = house[chessManager->HouseIndex];
+    }
+    if (slot != nullptr) slot->SettingSpriteOnIndex(chessManager);
+    co_await eng::NextFrame();
+    if (slot != nullptr)
+        eng::moveTo(token, slot->transform().position(), 1).setEase(eng::Ease::OutCirc);
+    co_await eng::NextFrame();
+    eng::scaleTo(token, 2, 0.5);
+    // A full turn about the depth or the horizontal axis, forwards twice as often.
+    eng::Random& random = eng::Random::shared();
+    const double turn = random.range(0, 3) < 2 ? 360 : -360;
+    const eng::Vec3 spin = random.range(0, 2) == 0 ? eng::Vec3{0, 0, turn} : eng::Vec3{turn, 0, 0};
+    eng::rotateTo(token, spin, 1).setRelative();
+    co_await eng::Seconds(0.5);
+    co_await eng::NextFrame();
+    eng::scaleTo(token, 1, 0.5);
+    ShakeChess();
+    co_await eng::Seconds(0.5);
+    co_await eng::NextFrame();
+    chessManager->Mini(1);
+    token->transform().setLocalEulerAngles({});
+    if (Anim != nullptr) Anim->resetTrigger("Die");
+    trigger("Idle", "Die");
+}
+
+void LDChessController::Animation_End() {
+    trigger("End", "Idle");
+    ShowsEnd = true;
+}
+
+void LDChessController::ShakeChess() {
+    eng::shakeScale(gameObject(), 0.5, 1, 10, 90, true);
+}
+
+void LDChessController::PlayEffectKick() {
+    if (EffectKick == nullptr) return;
+    eng::GameObject* burst =
+        runtime().instantiate(*EffectKick, transform().position(), gameObject());
+    burst->destroy(3);
+}
+
+void LDChessController::EndChina() {
+    if (chessboardController == nullptr) return;
+    const auto& house = chessboardController->ReturnCurrentListHouse(ChessManager->ColorEnum);
+    if (ChessManager->HouseIndex < 0 || ChessManager->HouseIndex >= static_cast<int>(house.size()))
+        return;
+    const LDChessHouseIndex* slot = house[ChessManager->HouseIndex];
+    slot->SettingSpriteOnIndex(ChessManager);
+    eng::moveTo(gameObject(), slot->transform().position(), 1).setEase(eng::Ease::OutCirc);
+    transform().setLocalEulerAngles({});
+    ShowsEnd = true;
 }
 
 }  // namespace TARN::LUDO

@@ -5,11 +5,14 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/RoutineHandle.h"
 
 namespace eng {
 class Animator;
-class GameObject;
+class Button;
 }  // namespace eng
 
 namespace TARN::LUDO {
@@ -19,25 +22,25 @@ class LDChessboradIndex;
 class LDChessManager;
 
 // The behaviour of one token: the move the rules prepared for it, the offer of that move to
-// the person, the walk cell by cell once it is chosen, and the token's start, kick, death and
-// finish sequences. The token object itself stands where the board records it; its picture
-// (a child object) carries the looks: turning, spinning, and the trip home of a dead token.
+// the person, the walk cell by cell once the move is chosen, and what happens to the token
+// when it starts, kicks, dies or finishes.
 class LDChessController : public eng::Behaviour {
 public:
     // Seconds per step of a walk (Aeroplane walks 1.5 times faster).
     static constexpr float kStepTime = 0.15f;
-
     // Hears of every walk that ended, after the board recorded it (tools and checks);
     // empty by default.
     static inline std::function<void(LDChessController&)> MoveObserver;
 
     LDChessboardController* chessboardController = nullptr;
     LDChessManager* ChessManager = nullptr;
+    // Parts of the token's picture, when it has them: tap area, animator, pointer, glow,
+    // and the burst shown where it dies (a template).
+    eng::Button* button = nullptr;
     eng::Animator* Anim = nullptr;
-    // The drawn picture of the token, a child of the token object.
-    eng::GameObject* Picture = nullptr;
-    // The burst shown where a token dies; none shows nothing.
-    eng::GameObject* EffectKick = nullptr;
+    eng::GameObject* Arrow = nullptr;
+    eng::GameObject* Light = nullptr;
+    eng::Handle<eng::GameObject> EffectKick;
 
     // The prepared move: the cells passed in order (the last is the destination), the
     // destination index (-1: none), the walked count and the two states after it.
@@ -47,7 +50,7 @@ public:
     LDChessStateEnum ChessStateEnum = LDChessStateEnum::WAIT;
     LDChessNextStateEnum ChessNextStateEnum = LDChessNextStateEnum::UNKNOWN;
 
-    // The offer: tap area, pointer arrow, glow, draw layer.
+    // The offer: tap area, pointer arrow, glow, draw layer (mirrored on the parts above).
     bool ButtonInteractable = false;
     bool ArrowActive = false;
     bool LightActive = false;
@@ -64,7 +67,7 @@ public:
     void AcceptRun();
     void DenyRun();
     void Reset();
-    void Focus(bool b) { LightActive = b; }
+    void Focus(bool b);
     bool CanRunMove() const { return NextIndex != -1; }
 
     // Starts the prepared move: the seat's clocks stop and the token walks.
@@ -75,28 +78,28 @@ public:
     void RunMP();
     // The tap on an offered token.
     void OnClick();
-
     eng::Routine MoveChess(std::vector<LDChessboradIndex*> nextStep, LDChessManager* chessManager,
                            float time);
     eng::Routine ScaleRun(LDChessManager* chessManager, float time);
-
-    // This token kicks `chessManager`: the victim goes home at once and the match hears of it.
-    void Kick(LDChessManager* chessManager);
-    // The burst where this token stands, then its way home.
-    void AnimationDie();
     eng::Routine Animation_Start(LDChessManager* chessManager);
-    eng::Routine Animation_Kick(LDChessManager* chessManager);
-    eng::Routine Animation_Die(LDChessManager* chessManager);
     void Animation_Move();
     void StopAnimationRun();
-    // The finished look.
-    void Animation_End();
     void Animation_Win();
     eng::Routine AnimationVisible();
     eng::Routine Animation_Run();
+
+    // This token kicks `chessManager`: the victim's record goes home at once, the match
+    // hears of it, and the victim's picture travels home.
+    void Kick(LDChessManager* chessManager);
+    void Animation_Kick(LDChessManager* chessManager);
+    // The burst at this token, then its death sequence back to its house slot.
+    void AnimationDie();
+    eng::Routine Animation_Die(LDChessManager* chessManager);
+    // The finished look.
+    void Animation_End();
     void ShakeChess();
     void PlayEffectKick();
-    // Aeroplane finish: the token goes back to its house slot, finished.
+    // Aeroplane finish: the token travels back to its house slot, finished.
     void EndChina();
 
     // The destination tint of the person's offline move.
@@ -104,13 +107,11 @@ public:
     void _returnSuggestChess();
 
 private:
-    void setTrigger(const char* set, const char* reset);
-    // Puts the token object on its house slot at once; the picture keeps its place on screen
-    // and is left to travel there.
-    void placeInHouse();
-    void turnPictureToward(const LDChessboradIndex* cell);
-    void resetPictureUp();
+    eng::Routine recoverAfterKick();
+    void turnToward(const LDChessboradIndex* cell);
     bool tintsDestination() const;
+    void trigger(const char* set, const char* replaced);
+    void apply();
 };
 
 }  // namespace TARN::LUDO

@@ -1,15 +1,14 @@
 #include "board/LDChessboardController.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
-#include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDPlayerController.h"
@@ -39,7 +38,9 @@ const LDChessboardController::Constants& LDChessboardController::constants() con
     return constants_;
 }
 
-LDChessboardController::LDChessboardController() : WayChessController(&ownWay_) {}
+void LDChessboardController::awake() {
+    if (!WayChessController) WayChessController = gameObject()->add<LDWayChessController>();
+}
 
 void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     ListChess.clear();
@@ -101,6 +102,8 @@ void LDChessboardController::LoadChessBoard() {
 }
 
 void LDChessboardController::LoadIndexHorse() {
+    // Every token is replaced, so no cell may keep one of the old ones.
+    SetBlankAllIndex();
     if (ChessContainer == nullptr)
         ChessContainer = runtime().createObject("ChessContainer", gameObject());
     for (std::size_t i = 0; i < ChessContainer->childCount(); ++i)
@@ -203,7 +206,10 @@ void LDChessboardController::ResetMiniChess() {
 }
 
 void LDChessboardController::AnimationEndIndex() {
-    if (EndEffect) EndEffect();
+    if (EndEffect == nullptr || EndIndex == nullptr) return;
+    GameObject* effect =
+        runtime().instantiate(*EndEffect, EndIndex->transform().position(), EndIndex.get());
+    effect->transform().setLocalEulerAngles(eng::Vec3{-50, 0, 0});
 }
 
 int LDChessboardController::HouseCompareSort(const LDListHouse& a, const LDListHouse& b) {
@@ -369,7 +375,7 @@ void LDChessboardController::reactToKick(LDChessManager* mover, LDChessManager* 
         GameLogicController->ActionEmojiChat(ACTION::HORSE_KICKED_FUNNY, mover->ColorEnum);
         GameLogicController->ActionEmojiChat(ACTION::HORSE_KICKED_ANGRY, victim->ColorEnum);
     }
-    if (CheckIsUser(mover) && WayChessController != nullptr) WayChessController->setIsColor(true);
+    if (CheckIsUser(mover) && WayChessController) WayChessController->setIsColor(true);
 }
 
 void LDChessboardController::reactToFinish(LDChessManager* mover) {
@@ -742,9 +748,8 @@ void LDChessboardController::CheckAnimation(LDChessManager* chessManager) {
     if (!CheckIsAboutToWin(chessManager) || !CheckIsUser(chessManager)) return;
     if (GameLogicController == nullptr) return;
     const std::vector<int> emoji = LDConfig::GAMEPLAY::KEY_EMOJI_WIN();
-    static std::minstd_rand random(static_cast<unsigned>(eng::Clock::current().localTicks()));
-    std::uniform_int_distribution<std::size_t> pick(0, emoji.size() - 1);
-    GameLogicController->ActionEmoji(emoji[pick(random)]);
+    GameLogicController->ActionEmoji(
+        emoji[eng::Random::shared().range(0, static_cast<std::int32_t>(emoji.size()))]);
 }
 
 bool LDChessboardController::CheckIsAboutToWin(LDChessManager* chessManager) const {
@@ -984,15 +989,15 @@ bool LDChessboardController::IsRecordConsistent(const LDChessManager* chessManag
 
 // ---------------------------------------------------------------- destination tint
 
-void LDChessboardController::ChangeColorSuggestChess(eng::Color* image) {
-    if (WayChessController == nullptr) return;
+void LDChessboardController::ChangeColorSuggestChess(eng::Image* image) {
+    if (!WayChessController) return;
     const eng::Color tint =
         WayChessController->IsColor() ? eng::Color{1, 0, 0, 1} : eng::Color{0, 1, 0, 1};
     WayChessController->ChangeColorWayChess(image, tint);
 }
 
 void LDChessboardController::ReturnColorSuggestChess() {
-    if (WayChessController != nullptr) WayChessController->ReturnColorWayChess();
+    if (WayChessController) WayChessController->ReturnColorWayChess();
 }
 
 }  // namespace TARN::LUDO

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "board/LDBoardLayout.h"
@@ -14,6 +13,11 @@
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
+
+namespace eng {
+class Image;
+}
 
 namespace TARN::LUDO {
 
@@ -25,21 +29,23 @@ class LDGameLogicController;
 // the match settings and the throw from the dice.
 class LDChessboardController : public eng::Behaviour {
 public:
-    LDChessboardController();
-
     // Parent of all token objects.
     eng::GameObject* ChessContainer = nullptr;
-    LDDiceController* Dice = nullptr;
-    LDGameLogicController* GameLogicController = nullptr;
-    LDWayChessController* WayChessController = nullptr;
-    // Spawns the end-of-match effect; empty spawns nothing.
-    std::function<void()> EndEffect;
+    eng::Handle<LDDiceController> Dice;
+    eng::Handle<LDGameLogicController> GameLogicController;
+    // Made on the board's object when the board wakes without one.
+    eng::Handle<LDWayChessController> WayChessController;
+    // Where the end-of-match effect appears, and its template.
+    eng::Handle<eng::GameObject> EndIndex;
+    eng::Handle<eng::GameObject> EndEffect;
 
     std::vector<LDChessboradIndex*> ListIndex;
     std::vector<LDListIndex> ListEnd;
     std::vector<LDListHouse> ListHouse;
     // Indexed by seat identifier.
     std::vector<LDListChess> ListChess;
+
+    void awake() override;
 
     // Builds the cells, lanes and houses of a layout as child objects of the board,
     // replacing earlier ones and their tokens.
@@ -142,7 +148,7 @@ public:
     // The cell a token stands on (track or lane), or nullptr in the house.
     LDChessboradIndex* CellOf(const LDChessManager* chessManager) const;
     // Paints the destination of the person's move green, or red when it kicks.
-    void ChangeColorSuggestChess(eng::Color* image);
+    void ChangeColorSuggestChess(eng::Image* image);
     void ReturnColorSuggestChess();
 
 private:
@@ -169,7 +175,6 @@ private:
     eng::GameObject* trackRoot_ = nullptr;
     eng::GameObject* lanesRoot_ = nullptr;
     eng::GameObject* housesRoot_ = nullptr;
-    LDWayChessController ownWay_;
     mutable Constants constants_;
 };
 

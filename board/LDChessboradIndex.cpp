@@ -6,6 +6,9 @@
 #include "board/LDChessManager.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
@@ -211,11 +214,19 @@ void LDChessboradIndex::MiniChess() {
 }
 
 void LDChessboradIndex::PlayEffectStar() {
-    if (Effect) Effect(*this);
+    if (Effect == nullptr) return;
+    runtime().instantiate(*Effect, transform().position(), gameObject())->destroy(3);
 }
 
 void LDChessboradIndex::PlayEffectRun(LDColorTableEnum colorTableEnum) {
-    if (EffectRun) EffectRun(*this, colorTableEnum);
+    if (EffectRun == nullptr) return;
+    eng::GameObject* trail =
+        runtime().instantiate(*EffectRun, transform().position(), gameObject());
+    const auto palette = static_cast<std::size_t>(colorTableEnum);
+    if (palette < LDConfig::GAMEPLAY::KEY_COLOR.size())
+        for (eng::Graphic* graphic : trail->getAllInChildren<eng::Graphic>(true))
+            graphic->setColor(LDConfig::GAMEPLAY::KEY_COLOR[palette][1]);
+    trail->destroy(3);
 }
 
 LDChessManager* LDChessboradIndex::FirstOccupant() const {

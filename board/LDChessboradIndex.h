@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "board/LDBoardLayout.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
-#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 namespace TARN::LUDO {
 
@@ -19,10 +19,9 @@ public:
     // Takes the flags of a computed cell and puts the object where the cell is.
     void ApplyLayout(const LDCellLayout& layout);
 
-    // Spawners of the star effect (on landing) and the trail effect (when passed); empty
-    // spawns nothing.
-    std::function<void(LDChessboradIndex&)> Effect;
-    std::function<void(LDChessboradIndex&, LDColorTableEnum)> EffectRun;
+    // Templates of the star effect (on landing) and the trail effect (when passed).
+    eng::Handle<eng::GameObject> Effect;
+    eng::Handle<eng::GameObject> EffectRun;
     LDTurnEnum ColorEnum = LDTurnEnum::UNKNOW;
     bool isHasEffect = false;
     bool isFill = false;
@@ -38,8 +37,6 @@ public:
     bool isSortingOther = false;
     bool isEnd = false;
 
-    // The tint of the cell's picture.
-    eng::Color UIColor{1, 1, 1, 1};
     LDIndexType IndexType = LDIndexType::NORMAL;
     LDJoinChessEnum Join = LDJoinChessEnum::NORMAL;
     // Which list holds the cell: the track (LaneOwner UNKNOW) or that seat's lane.
@@ -65,7 +62,9 @@ public:
     // Lays out the stack: one token full size in the middle, more spread along the longer
     // side at 1.3 / n.
     void MiniChess();
+    // Spawn the effect on the cell; it goes 3 s later.
     void PlayEffectStar();
+    // The trail takes the second shade of the token's palette.
     void PlayEffectRun(LDColorTableEnum colorTableEnum);
 
     // The first token on the cell (stack or single occupant), or nullptr.

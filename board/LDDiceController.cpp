@@ -50,7 +50,7 @@ void LDDiceController::setTarget(eng::GameObject* v) {
         Anim->setTrigger(centre ? "Scale" : "Normal");
         Anim->resetTrigger(centre ? "Normal" : "Scale");
     }
-    eng::GameObject* previous = target;
+    eng::GameObject* previous = target.get();
     target = v;
     if (previous == nullptr || previous->transform().position() != v->transform().position())
         startRoutine(moveTo(v));
@@ -92,7 +92,7 @@ void LDDiceController::AcceptClick(bool b) {
 
 eng::Routine LDDiceController::arrowRoutine() {
     co_await eng::Seconds(0);
-    LDPlayerController* seat = target != nullptr ? seatOf(target) : nullptr;
+    LDPlayerController* seat = target ? seatOf(target.get()) : nullptr;
     if (seat == nullptr || seat->isLeftHandDice)
         ShowLArrow();
     else

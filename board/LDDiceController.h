@@ -5,12 +5,13 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/RoutineHandle.h"
 
 namespace eng {
 class Animator;
 class Button;
-class GameObject;
 }  // namespace eng
 
 namespace TARN::LUDO {
@@ -40,7 +41,7 @@ public:
 
     void awake() override;
 
-    eng::GameObject* Target() const { return target; }
+    eng::GameObject* Target() const { return target.get(); }
     // Moves the dice to `v` (a seat's dice spot, or the board centre "BGChessboard").
     void setTarget(eng::GameObject* v);
 
@@ -66,7 +67,8 @@ private:
     void playRollSound();
     void setActive(eng::GameObject* object, bool active);
 
-    eng::GameObject* target = nullptr;
+    // The dice's place: its own object or a seat's dice spot, which may go away.
+    eng::Handle<eng::GameObject> target;
 };
 
 }  // namespace TARN::LUDO

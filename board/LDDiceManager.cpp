@@ -12,7 +12,7 @@
 namespace TARN::LUDO {
 
 void LDDiceManager::awake() {
-    if (Resource == nullptr) Resource = runtime().find("Resources");
+    if (!Resource) Resource = runtime().find("Resources");
 }
 
 int LDDiceManager::RandomResult() {
@@ -49,7 +49,7 @@ eng::Routine LDDiceManager::AnimationRollTheDice() {
 
 void LDDiceManager::showFace(int face) {
     ShownFace = face;
-    if (rend == nullptr || Resource == nullptr) return;
+    if (rend == nullptr || !Resource) return;
     const eng::GameObject* faces = Resource->child(2);
     const eng::GameObject* picture = faces != nullptr ? faces->child(face - 1) : nullptr;
     const eng::Image* image = picture != nullptr ? picture->get<eng::Image>() : nullptr;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 
 namespace eng {
-class GameObject;
 class Image;
 }  // namespace eng
 
@@ -22,7 +23,7 @@ public:
     // Face - 1.
     int result = 0;
     // The screen's "Resources" object; child 2 holds one face picture per face.
-    eng::GameObject* Resource = nullptr;
+    eng::Handle<eng::GameObject> Resource;
     // The face the picture shows now, 1..6.
     int ShownFace = 1;
 

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "engine/Behaviour.h"
 #include "engine/Color.h"
+
+namespace eng {
+class Image;
+}
 
 namespace TARN::LUDO {
 
 // Tints the destination cell of the person's move while the token walks.
-class LDWayChessController {
+class LDWayChessController : public eng::Behaviour {
 public:
-    // The picture being tinted: the colour of a cell picture, owned by the cell.
-    eng::Color* Image() const { return _image; }
+    // The tinted picture and the colour it had before.
+    eng::Image* Image() const { return _image; }
     eng::Color Color() const { return _color; }
-    bool IsColor() const { return _isColor; }
     // Raised when a prepared move of the person's seat kicks.
+    bool IsColor() const { return _isColor; }
     void setIsColor(bool flag) { _isColor = flag; }
 
-    void ChangeColorWayChess(eng::Color* image, eng::Color color);
+    void ChangeColorWayChess(eng::Image* image, eng::Color color);
+    // Paints the remembered picture back and lowers IsColor.
     void ReturnColorWayChess();
 
 private:
     eng::Color _color;
-    eng::Color* _image = nullptr;
+    eng::Image* _image = nullptr;
     bool _isColor = false;
 };
 

@@ -13,6 +13,7 @@
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -231,8 +232,9 @@ void LDGameLogicController::LoadPlayerUI() {
         const int seat = ReturnPlayerIndexByTurn(cell->ColorEnum);
         if (cell->ColorEnum == LDTurnEnum::UNKNOW || seat < 0) continue;
         const auto table = static_cast<std::size_t>(ListPlayer[seat]->PlayerManager.ColorTableEnum);
-        if (table < LDConfig::GAMEPLAY::KEY_COLOR.size())
-            cell->UIColor = LDConfig::GAMEPLAY::KEY_COLOR[table][0];
+        eng::Image* picture = cell->gameObject()->get<eng::Image>();
+        if (picture != nullptr && table < LDConfig::GAMEPLAY::KEY_COLOR.size())
+            picture->setColor(LDConfig::GAMEPLAY::KEY_COLOR[table][0]);
     }
 }
 

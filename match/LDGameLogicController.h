@@ -6,6 +6,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 #include "engine/RoutineHandle.h"
 
 namespace eng {
@@ -27,8 +28,8 @@ class LDTableController;
 // The table-talk and popup hooks are virtual so that a test can follow them.
 class LDGameLogicController : public eng::Behaviour {
 public:
-    LDChessboardController* ChessboardController = nullptr;
-    LDDiceController* DiceController = nullptr;
+    eng::Handle<LDChessboardController> ChessboardController;
+    eng::Handle<LDDiceController> DiceController;
     // The seats; after seating, index k holds the seat of colour k.
     std::vector<LDPlayerController*> ListPlayer;
     // The match is over for the person on this device.

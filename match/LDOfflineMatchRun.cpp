@@ -134,7 +134,6 @@ LDOfflineMatchRun::Result LDOfflineMatchRun::Play(const Options& options) {
     LDDataManager::setPlayerAvatarID(LDConfig::USER::KEY_LD_BOT_AVATAR_MALE.front());
     LDDataManager::setPlayerColor(LDColorTableEnum::RED);
     LDDataManager::setPlayerTurn(LDTurnEnum::PLAYER_0);
-    eng::Random::shared().reseed(options.seed);
     LDBetteryManager::getInstance();
     LDBetteryManager::setModeOnline(false);
     LDBetteryManager::setCurrentRule(options.rule);
@@ -142,6 +141,9 @@ LDOfflineMatchRun::Result LDOfflineMatchRun::Play(const Options& options) {
     LDBetteryManager::setCurrentBettery(options.bet);
     LDBetteryManager::setCurrentTableIndex(options.seats - 2);
     LDTurnManager::getInstance()->setIsAuto(true);
+    // Seeded last: whatever the set-up drew (the first match of a process draws defaults)
+    // stays out of the match.
+    eng::Random::shared().reseed(options.seed);
 
     CountingMatch* game = nullptr;
     runner.runtime().registerScene("game", [&](eng::Runtime& rt) {

@@ -43,7 +43,6 @@ public:
           game(*boardObject->add<RecordingGame>()),
           dice(*boardObject->add<LDDiceController>()),
           board(*boardObject->add<LDChessboardController>()) {
-        LDBetteryManager::getInstance();
         LDBetteryManager::setCurrentRule(rule);
         LDBetteryManager::setCurrentTableIndex(seats - 2);
         LDBetteryManager::setCurrentChessCount(chessCountIndex);

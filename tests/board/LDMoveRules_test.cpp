@@ -5,6 +5,8 @@
 
 #include "BoardFixture.h"
 #include "core/LDConfig.h"
+#include "engine/Animator.h"
+#include "engine/Image.h"
 
 namespace {
 
@@ -356,9 +358,14 @@ TEST(AeroplaneRules, LandingOnAStackKicksItAllWithoutTheFinishingSound) {
     EXPECT_TRUE(cell->isFill);
     EXPECT_EQ(std::count(table.sounds.begin(), table.sounds.end(), LDSoundEnum::KICK_CHESS), 2);
     EXPECT_EQ(std::count(table.sounds.begin(), table.sounds.end(), LDSoundEnum::WIN_CHESS), 0);
-    // Kicked tokens stand in their house slots.
-    EXPECT_EQ(a->transform().position(),
-              table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->transform().position());
+    // The records went home at once; the pictures travel about a second to their slots.
+    const eng::Vec3 slot =
+        table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->transform().position();
+    table.runner.runFor(0.5);
+    EXPECT_NE(a->transform().position(), slot);
+    table.runner.runFor(1);
+    EXPECT_EQ(a->transform().position(), slot);
+    EXPECT_DOUBLE_EQ(a->Scale(), 1);
     EXPECT_EQ(table.turn(), LDTurnEnum::PLAYER_0);
 }
 
@@ -397,6 +404,7 @@ TEST(AeroplaneRules, TakeOffIsNeverBlockedAndTheLastLaneCellSendsTheTokenHome) {
     const LDChessManager* done = table.chess(0, 2);
     EXPECT_EQ(done->StateEnum, S::END);
     EXPECT_TRUE(done->Controller()->ShowsEnd);
+    table.runner.runFor(1.1);
     EXPECT_EQ(done->transform().position(),
               table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_0)[2]->transform().position());
 }
@@ -500,11 +508,19 @@ TEST(BoardModel, TokensAndListsFollowTheSeats) {
     EXPECT_EQ(LDChessboardController::HouseCompareSort(b, a), 1);
     EXPECT_EQ(LDChessboardController::EndCompareSort(LDListIndex{}, LDListIndex{}), -1);
 
-    // Two tokens per seat on two seats; loading again replaces the tokens.
+    // Two tokens per seat on two seats; loading again replaces the tokens and empties the
+    // cells the old ones stood on.
     Table small(LDRuleEnum::INDIA, 2, 0);
     EXPECT_EQ(small.board.ReturnListChess().size(), 4u);
+    small.put(0, 0, S::RUN, 5, 4);
+    small.put(1, 0, S::RUN, 1, 13);
     small.board.LoadChessBoard();
+    small.runner.step();
     EXPECT_EQ(small.board.ReturnListChess().size(), 4u);
+    EXPECT_EQ(small.board.ChessContainer->childCount(), 4u);
+    EXPECT_FALSE(small.board.ListIndex[5]->isFill);
+    EXPECT_EQ(small.board.ListIndex[5]->ChessManager, nullptr);
+    EXPECT_TRUE(small.board.ListIndex[1]->ChessManagers.empty());
 }
 
 TEST(BoardModel, SeatsWithOtherColoursSortHousesAndLanesByColour) {
@@ -524,6 +540,92 @@ TEST(BoardModel, SeatsWithOtherColoursSortHousesAndLanesByColour) {
     EXPECT_EQ(table.chess(3, 0)->transform().position(), firstHouse);
     EXPECT_EQ(table.chess(3, 0)->IndexMP, 0);
     LDTurnManager::getInstance()->setListPlayer(4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardModel, EffectsAppearOnTheCellAndGoThreeSecondsLater) {
+    Table table(LDRuleEnum::INDIA, 4);
+    eng::GameObject* star = table.runner.runtime().createObject("StarEffect");
+    eng::GameObject* trail = table.runner.runtime().createObject("Trail");
+    trail->add<eng::Image>();
+    LDChessboradIndex* cell = table.board.ListIndex[9];
+    cell->Effect = star;
+    cell->EffectRun = trail;
+    table.put(0, 0, S::RUN, 6, 5);
+    table.roll(0, 3);
+    table.play(0, 0);
+    cell->PlayEffectRun(LDColorTableEnum::BLUE);
+    ASSERT_EQ(cell->gameObject()->childCount(), 2u);
+    EXPECT_EQ(cell->gameObject()->child(0)->name(), "StarEffect");
+    EXPECT_EQ(cell->gameObject()->child(0)->transform().position(), cell->transform().position());
+    EXPECT_EQ(cell->gameObject()->child(1)->get<eng::Image>()->color(),
+              LDConfig::GAMEPLAY::KEY_COLOR[2][1]);
+    table.runner.runFor(2.9);
+    EXPECT_EQ(cell->gameObject()->childCount(), 2u);
+    table.runner.runFor(0.2);
+    EXPECT_EQ(cell->gameObject()->childCount(), 0u);
+}
+
+TEST(BoardModel, TheKickerCelebratesAndSettlesWhileTheVictimTravels) {
+    Table table(LDRuleEnum::INDIA, 4);
+    LDChessController* kicker = table.move(0, 0);
+    kicker->Anim = kicker->gameObject()->add<eng::Animator>();
+    table.put(0, 0, S::RUN, 16, 15);
+    table.put(1, 0, S::RUN, 19, 5);
+    table.roll(0, 3);
+    table.play(0, 0);
+    EXPECT_TRUE(kicker->Anim->isTriggerSet("Kick"));
+    table.runner.runFor(0.7);
+    EXPECT_FALSE(kicker->Anim->isTriggerSet("Idle"));
+    table.runner.runFor(0.2);
+    EXPECT_TRUE(kicker->Anim->isTriggerSet("Idle"));
+    EXPECT_FALSE(kicker->Anim->isTriggerSet("Kick"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardModel, TheDestinationTintIsRedForAKickAndComesBack) {
+    Table table(LDRuleEnum::INDIA, 4);
+    auto* picture = table.board.ListIndex[19]->gameObject()->add<eng::Image>();
+    picture->setColor(eng::Color::bytes(200, 180, 90));
+    table.put(0, 0, S::RUN, 16, 15);
+    table.put(1, 0, S::RUN, 19, 5);
+    table.roll(0, 3);
+    table.board.ChangeColorSuggestChess(picture);
+    EXPECT_EQ(picture->color(), (eng::Color{1, 0, 0, 1}));
+    table.board.ReturnColorSuggestChess();
+    EXPECT_EQ(picture->color(), eng::Color::bytes(200, 180, 90));
+    EXPECT_FALSE(table.board.WayChessController->IsColor());
+    table.board.ChangeColorSuggestChess(picture);
+    EXPECT_EQ(picture->color(), (eng::Color{0, 1, 0, 1})) << "a plain move tints green";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardModel, StacksOnTallCellsSpreadUpwardsAndCanDrawInReverse) {
+    Table table(LDRuleEnum::INDIA, 4);
+    LDChessboradIndex* cell = table.board.ListIndex[1];
+    cell->transform().setSize({0.5, 1.5});
+    cell->isSortingOther = true;
+    for (int seat = 0; seat < 3; ++seat)
+        table.put(seat, 0, S::RUN, 1, (1 - (1 + 13 * seat) + 52) % 52);
+    ASSERT_EQ(cell->ChessManagers.size(), 3u);
+    const eng::Vec3 centre = cell->transform().position();
+    const int base = cell->SortingLayer + cell->SortingLayerRoot;
+    for (int i = 0; i < 3; ++i) {
+        const LDChessManager* token = cell->ChessManagers[i];
+        EXPECT_DOUBLE_EQ(token->transform().position().x, centre.x);
+        EXPECT_NEAR(token->transform().position().y, centre.y - 0.75 + (i + 1) * 1.5 / 4, 1e-9);
+        EXPECT_NEAR(token->Scale(), 1.3 / 3, 1e-6);
+        EXPECT_EQ(token->SortingOrder, base - i);
+    }
 }
 
 }  // namespace

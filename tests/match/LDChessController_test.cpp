@@ -6,6 +6,7 @@
 #include "../board/BoardFixture.h"
 #include "core/LDConfig.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Transform.h"
 
 namespace {
@@ -30,14 +31,33 @@ int walk(Table& table, LDChessController* move) {
     return frames;
 }
 
+// The trail effect template on every cell; the trails left are the copies under the cells.
 struct Trails {
-    int left = 0;
-    void attach(Table& table) {
-        for (LDChessboradIndex* cell : table.board.ListIndex)
-            cell->EffectRun = [this](LDChessboradIndex&, LDColorTableEnum) { ++left; };
+    Table& table;
+    explicit Trails(Table& t) : table(t) {
+        eng::GameObject* trail = table.runner.runtime().createObject("Trail");
+        trail->add<eng::Image>();
+        trail->setActive(false);
+        for (LDChessboradIndex* cell : cells()) cell->EffectRun = trail;
+    }
+    std::vector<LDChessboradIndex*> cells() const {
+        std::vector<LDChessboradIndex*> all(table.board.ListIndex.begin(),
+                                            table.board.ListIndex.end());
         for (LDListIndex& lane : table.board.ListEnd)
-            for (LDChessboradIndex* cell : lane.List)
-                cell->EffectRun = [this](LDChessboradIndex&, LDColorTableEnum) { ++left; };
+            all.insert(all.end(), lane.List.begin(), lane.List.end());
+        return all;
+    }
+    int left(LDColorTableEnum colour) const {
+        int count = 0;
+        for (LDChessboradIndex* cell : cells())
+            for (std::size_t i = 0; i < cell->gameObject()->childCount(); ++i) {
+                eng::GameObject* child = cell->gameObject()->child(i);
+                if (child->name() != "Trail") continue;
+                ++count;
+                EXPECT_EQ(child->get<eng::Image>()->color(),
+                          LDConfig::GAMEPLAY::KEY_COLOR[static_cast<int>(colour)][1]);
+            }
+        return count;
     }
 };
 
@@ -45,8 +65,7 @@ struct Trails {
 // an Aeroplane step of 0.1 s takes 3 and one more; the walk ends a frame after its last step.
 TEST(TokenWalk, LudoStepsHopOneCellAtATime) {
     Table table(LDRuleEnum::INDIA, 4);
-    Trails trails;
-    trails.attach(table);
+    Trails trails(table);
     LDChessManager* token = table.put(0, 0, S::RUN, 3, 2);
     table.roll(0, 4);
     table.sounds.clear();
@@ -55,15 +74,14 @@ TEST(TokenWalk, LudoStepsHopOneCellAtATime) {
     EXPECT_EQ(token->transform().position(), table.board.ListIndex[7]->transform().position());
     EXPECT_EQ(count(table.sounds, LDSoundEnum::RUN), 4);
     EXPECT_EQ(count(table.sounds, LDSoundEnum::START), 0);
-    EXPECT_EQ(trails.left, 4);
+    EXPECT_EQ(trails.left(token->ColorTable), 4);
     // The walk ends by resetting the seat's prepared moves.
     EXPECT_EQ(table.move(0, 0)->NextIndex, -1);
 }
 
 TEST(TokenWalk, AStartShowsOnlyTheTakeOff) {
     Table table(LDRuleEnum::INDIA, 4);
-    Trails trails;
-    trails.attach(table);
+    Trails trails(table);
     table.roll(0, 6);
     ASSERT_EQ(table.move(0, 0)->ChessNextStateEnum, N::START);
     table.sounds.clear();
@@ -71,13 +89,12 @@ TEST(TokenWalk, AStartShowsOnlyTheTakeOff) {
     EXPECT_EQ(table.chess(0, 0)->StateEnum, S::RUN);
     EXPECT_EQ(count(table.sounds, LDSoundEnum::START), 1);
     EXPECT_EQ(count(table.sounds, LDSoundEnum::RUN), 0);
-    EXPECT_EQ(trails.left, 0);
+    EXPECT_EQ(trails.left(table.chess(0, 0)->ColorTable), 0);
 }
 
 TEST(TokenWalk, AStartThatKicksWalksItsCellAsAStep) {
     Table table(LDRuleEnum::GERMANY, 4);
-    Trails trails;
-    trails.attach(table);
+    Trails trails(table);
     LDChessManager* victim = table.put(1, 0, S::RUN, 0, 30);
     table.roll(0, 6);
     ASSERT_EQ(table.move(0, 0)->ChessNextStateEnum, N::KICK);
@@ -86,7 +103,7 @@ TEST(TokenWalk, AStartThatKicksWalksItsCellAsAStep) {
     EXPECT_EQ(count(table.sounds, LDSoundEnum::RUN), 1);
     EXPECT_EQ(count(table.sounds, LDSoundEnum::START), 0);
     EXPECT_EQ(count(table.sounds, LDSoundEnum::KICK_CHESS), 1);
-    EXPECT_EQ(trails.left, 1);
+    EXPECT_EQ(trails.left(table.chess(0, 0)->ColorTable), 1);
     EXPECT_EQ(victim->StateEnum, S::WAIT);
 }
 
@@ -102,7 +119,7 @@ TEST(TokenWalk, AeroplaneStepsTakeATenthOfASecond) {
     EXPECT_EQ(count(table.sounds, LDSoundEnum::RUN), static_cast<int>(cells));
 }
 
-TEST(TokenWalk, AKickedTokenIsHomeAtOnceAndItsPictureTravelsForASecond) {
+TEST(TokenWalk, AKickedTokenIsHomeAtOnceAndTravelsThereForASecond) {
     Table table(LDRuleEnum::INDIA, 4);
     table.put(0, 0, S::RUN, 3, 2);
     LDChessManager* victim = table.put(1, 0, S::RUN, 7, 45);
@@ -112,10 +129,8 @@ TEST(TokenWalk, AKickedTokenIsHomeAtOnceAndItsPictureTravelsForASecond) {
     const eng::Vec3 slot =
         table.board.ReturnCurrentListHouse(LDTurnEnum::PLAYER_1)[0]->transform().position();
     EXPECT_EQ(victim->StateEnum, S::WAIT);
-    EXPECT_EQ(victim->transform().position(), slot);
-    const eng::GameObject* picture = victim->Controller()->Picture;
     const auto distance = [&] {
-        const eng::Vec3 at = picture->transform().position();
+        const eng::Vec3 at = victim->transform().position();
         return std::hypot(at.x - slot.x, at.y - slot.y);
     };
     EXPECT_GT(distance(), 1.0);
@@ -144,6 +159,7 @@ TEST(TokenWalk, ThePersonsDestinationIsTintedOfflineOnly) {
     for (const Case c : {Case{false, false, {0, 1, 0, 1}}, Case{false, true, {1, 0, 0, 1}},
                          Case{true, false, white}}) {
         Table table(LDRuleEnum::INDIA, 4);
+        eng::Image* destination = table.board.ListIndex[7]->gameObject()->add<eng::Image>();
         table.put(0, 0, S::RUN, 3, 2);
         if (c.kick) table.put(1, 0, S::RUN, 7, 45);
         table.roll(0, 4);
@@ -151,9 +167,9 @@ TEST(TokenWalk, ThePersonsDestinationIsTintedOfflineOnly) {
         LDChessController* move = table.move(0, 0);
         move->Run();
         table.runner.step(3);
-        EXPECT_EQ(table.board.ListIndex[7]->UIColor, c.during) << c.online << c.kick;
+        EXPECT_EQ(destination->color(), c.during) << c.online << c.kick;
         while (move->IsWalking) table.runner.step();
-        EXPECT_EQ(table.board.ListIndex[7]->UIColor, white);
+        EXPECT_EQ(destination->color(), white);
         EXPECT_FALSE(table.board.WayChessController->IsColor());
         LDBetteryManager::setModeOnline(false);
     }

@@ -17,12 +17,14 @@ struct SimRun {
     std::string output;
 };
 
-// Runs `ludo-sim moves` on a position written to a file of its own.
-SimRun moves(const std::string& position, const std::string& name) {
+// Runs `ludo-sim moves` on a position written to a file of its own; the output is what it
+// prints on standard output, or on standard error when that is asked for.
+SimRun moves(const std::string& position, const std::string& name, bool errors = false) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("ludo-sim-moves-" + name + ".json");
     std::ofstream(file) << position;
-    const std::string command = std::string(LUDO_SIM) + " moves " + file.string() + " 2>&1";
+    const std::string command = std::string(LUDO_SIM) + " moves " + file.string() +
+                                (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
     SimRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -90,7 +92,7 @@ TEST(LudoSimMoves, RefusesImpossiblePositionsNamingTheProblem) {
         {"dice", R"({"rule": "INDIA", "seats": 4, "dice": 7})", "dice must be 1 to 6"},
     };
     for (const Case& c : cases) {
-        const SimRun run = moves(c.position, c.name);
+        const SimRun run = moves(c.position, c.name, true);
         EXPECT_EQ(run.status, 2) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
     }

@@ -40,7 +40,7 @@ struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct TokenSpec {
+struct TokenEntry {
     int seat = 0, slot = 0;
     LDChessStateEnum state = LDChessStateEnum::WAIT;
     int index = 0, countWalk = -1;
@@ -52,7 +52,7 @@ struct Position {
     int tokensPerSeat = 4;
     int dice = 6;
     int user = 0;
-    std::vector<TokenSpec> tokens;
+    std::vector<TokenEntry> tokens;
 };
 
 int integer(const Json& object, const char* key, const std::string& where) {
@@ -107,7 +107,7 @@ Position readPosition(const std::string& text) {
     for (const Json& item : root.value("tokens", Json::array())) {
         const std::string where = "token " + std::to_string(n++);
         if (!item.is_object()) throw Refused(where + ": must be an object");
-        TokenSpec token;
+        TokenEntry token;
         token.seat = integer(item, "seat", where);
         if (token.seat < 0 || token.seat >= position.seats)
             throw Refused(where + ": seat " + std::to_string(token.seat) + " is not on the board");
@@ -149,7 +149,6 @@ std::vector<int> sorted(std::vector<int> faces) {
 class Analysis {
 public:
     explicit Analysis(const Position& position) : position_(position) {
-        LDBetteryManager::getInstance();
         LDBetteryManager::setCurrentRule(position.rule);
         LDBetteryManager::setCurrentTableIndex(position.seats - 2);
         LDBetteryManager::setCurrentChessCount(position.tokensPerSeat - 2);
@@ -190,31 +189,31 @@ private:
     void place() {
         const int max = LDConfig::GAMEPLAY::KEY_INDEX_MAX()[position_.seats - 2];
         std::map<const LDChessboradIndex*, int> standing;
-        for (const TokenSpec& spec : position_.tokens) {
+        for (const TokenEntry& entry : position_.tokens) {
             const std::string where =
-                "seat " + std::to_string(spec.seat) + " slot " + std::to_string(spec.slot);
+                "seat " + std::to_string(entry.seat) + " slot " + std::to_string(entry.slot);
             LDChessManager* token =
-                board_->ReturnCurrentListChess(static_cast<LDTurnEnum>(spec.seat))[spec.slot];
-            if (spec.state == LDChessStateEnum::RUN &&
-                (spec.index < 0 || spec.index >= static_cast<int>(board_->ListIndex.size())))
-                throw Refused(where + ": track cell " + std::to_string(spec.index) +
+                board_->ReturnCurrentListChess(static_cast<LDTurnEnum>(entry.seat))[entry.slot];
+            if (entry.state == LDChessStateEnum::RUN &&
+                (entry.index < 0 || entry.index >= static_cast<int>(board_->ListIndex.size())))
+                throw Refused(where + ": track cell " + std::to_string(entry.index) +
                               " is not on the board");
-            if ((spec.state == LDChessStateEnum::IN_STABLE ||
-                 spec.state == LDChessStateEnum::END) &&
-                (spec.index < 0 ||
-                 spec.index >=
+            if ((entry.state == LDChessStateEnum::IN_STABLE ||
+                 entry.state == LDChessStateEnum::END) &&
+                (entry.index < 0 ||
+                 entry.index >=
                      static_cast<int>(board_->ReturnCurrentListEnd(token->ColorEnum).size())))
-                throw Refused(where + ": lane cell " + std::to_string(spec.index) +
+                throw Refused(where + ": lane cell " + std::to_string(entry.index) +
                               " is not in the lane");
             // Check the record before touching any cell.
-            token->StateEnum = spec.state;
-            token->Index = spec.index;
-            token->CountWalk = spec.countWalk;
+            token->StateEnum = entry.state;
+            token->Index = entry.index;
+            token->CountWalk = entry.countWalk;
             if (!board_->IsRecordConsistent(token))
-                throw Refused(where + ": walked count " + std::to_string(spec.countWalk) +
-                              " does not fit " + std::string(EnumName(spec.state)) + " cell " +
-                              std::to_string(spec.index) + " (track length " + std::to_string(max) +
-                              ")");
+                throw Refused(where + ": walked count " + std::to_string(entry.countWalk) +
+                              " does not fit " + std::string(EnumName(entry.state)) + " cell " +
+                              std::to_string(entry.index) + " (track length " +
+                              std::to_string(max) + ")");
             const LDChessboradIndex* cell = board_->CellOf(token);
             if (cell != nullptr && !cell->isSafe && ++standing[cell] > 1)
                 throw Refused(
@@ -222,7 +221,7 @@ private:
                     std::string(cell->LaneOwner == LDTurnEnum::UNKNOW ? "track" : "lane") +
                     " cell " + std::to_string(cell->CellIndex) +
                     " is not safe and already holds a token");
-            board_->PlaceChess(token, spec.state, spec.index, spec.countWalk);
+            board_->PlaceChess(token, entry.state, entry.index, entry.countWalk);
         }
     }
 

@@ -6,7 +6,6 @@ namespace ludo::sim {
 
 // Each subcommand lives in its own file and adds itself to the program here; its
 // callback runs when it is chosen and writes the program's exit status.
-void addDemoCommand(CLI::App& app, int& status);
 void addMovesCommand(CLI::App& app, int& status);
 void addPlayCommand(CLI::App& app, int& status);
 

@@ -1,0 +1,1 @@
+ludo_bench(rules_bench DEPS ludo_game)
