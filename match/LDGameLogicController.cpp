@@ -150,7 +150,8 @@ eng::Routine LDGameLogicController::StartGame() {
 eng::Routine LDGameLogicController::StartTime() {
     while (true) {
         co_await eng::RealSeconds(1);
-        if (!LDBetteryManager::getModeOnline() && !isEnd) LDDataManager::SaveGame(*this);
+        if (PeriodicSave && !LDBetteryManager::getModeOnline() && !isEnd)
+            LDDataManager::SaveGame(*this);
     }
 }
 

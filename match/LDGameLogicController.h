@@ -56,6 +56,9 @@ public:
     std::vector<LDTableController*> TableControllers;
     // This match was resumed from a saved one.
     bool isResumed = false;
+    // Offline the match is saved every real second (headless runs that never resume turn it
+    // off).
+    bool PeriodicSave = true;
     // Online: whether a colour is played on this device; installed by the room sync.
     static inline std::function<bool(LDTurnEnum)> IsLocalColour;
     // Online: reports and empties the master's queued dice actions; installed by the room

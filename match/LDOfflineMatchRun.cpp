@@ -151,6 +151,7 @@ LDOfflineMatchRun::Result LDOfflineMatchRun::Play(const Options& options) {
             auto* made = object->add<CountingMatch>();
             if (object->name() == "Board" + std::to_string(options.seats - 2)) game = made;
             made->verbose = &options.verbose;
+            made->PeriodicSave = options.periodicSave;
             return made;
         });
     });

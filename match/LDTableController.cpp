@@ -25,7 +25,7 @@ void LDTableController::LoadUI() {
     if (table >= LDConfig::GAMEPLAY::KEY_COLOR.size()) return;
     const eng::Color colour = LDConfig::GAMEPLAY::KEY_COLOR[table][0];
     for (LDChessboradIndex* cell : gameObject()->getAllInChildren<LDChessboradIndex>(true))
-        cell->UIColor = colour;
+        if (auto* picture = cell->gameObject()->get<eng::Image>()) picture->setColor(colour);
 }
 
 void LDTableController::setWinIndex(int k) {
