@@ -121,19 +121,27 @@ std::string LDOfflineMatchRun::Refusal(LDRuleEnum rule, int seats, int tokens) {
 }
 
 LDOfflineMatchRun::Result LDOfflineMatchRun::Play(const Options& options) {
-    Result result;
-    eng::HeadlessRunner runner(options.framesPerSecond);
-    eng::Random::shared().reseed(options.seed);
     // The dice's own draws count their calls; each match starts the count afresh so that a
     // seed replays its match wherever it runs.
     LDController::Instance()->_CallCount = 0;
-    // The profile is pinned, so that no default is drawn from the seeded random mid-run.
-    LDDataManager::setPlayerChip(options.bet * 20);
-    LDDataManager::setPlayerGem(0);
-    LDDataManager::setPlayerName("Player");
-    LDDataManager::setPlayerAvatarID(LDConfig::USER::KEY_LD_BOT_AVATAR_MALE.front());
-    LDDataManager::setPlayerColor(LDColorTableEnum::RED);
-    LDDataManager::setPlayerTurn(LDTurnEnum::PLAYER_0);
+    // The profile is pinned, so that no default is drawn from the seeded random mid-run;
+    // only what differs is written (every write goes to disk).
+    if (LDDataManager::getPlayerChip() != options.bet * 20)
+        LDDataManager::setPlayerChip(options.bet * 20);
+    if (LDDataManager::getPlayerGem() != 0) LDDataManager::setPlayerGem(0);
+    if (!pinned_) {
+        pinned_ = true;
+        LDDataManager::setPlayerName("Player");
+        LDDataManager::setPlayerAvatarID(LDConfig::USER::KEY_LD_BOT_AVATAR_MALE.front());
+        LDDataManager::setPlayerColor(LDColorTableEnum::RED);
+        LDDataManager::setPlayerTurn(LDTurnEnum::PLAYER_0);
+    }
+    return playPinned(options);
+}
+
+LDOfflineMatchRun::Result LDOfflineMatchRun::playPinned(const Options& options) {
+    Result result;
+    eng::HeadlessRunner runner(options.framesPerSecond);
     LDBetteryManager::getInstance();
     LDBetteryManager::setModeOnline(false);
     LDBetteryManager::setCurrentRule(options.rule);

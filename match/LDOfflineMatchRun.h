@@ -74,7 +74,11 @@ public:
     static std::string Refusal(LDRuleEnum rule, int seats, int tokens);
 
 private:
+    Result playPinned(const Options& options);
+
     std::filesystem::path folder_;
+    // Name, avatar, colour and seat stay as the first match set them.
+    bool pinned_ = false;
     std::unique_ptr<eng::SettingsStore> store_;
 };
 

@@ -4,9 +4,12 @@
 #include <boost/asio/signal_set.hpp>
 
 #include <csignal>
+#include <memory>
 
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
+#include "server/backend/BackendCommandLine.h"
+#include "server/backend/BackendService.h"
 
 int main(int argc, char** argv) {
     using namespace ludo::server;
@@ -19,14 +22,27 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--data-dir", options.dataDir, "folder of the backend database")
         ->capture_default_str();
+    BackendCommandLine backendOptions;
+    backendOptions.add(app);
     CLI11_PARSE(app, argc, argv);
+    if (backendOptions.granting()) return backendOptions.grant(options.dataDir);
 
     boost::asio::io_context io{1};
+
+    std::unique_ptr<BackendService> backend;
+    try {
+        backend = std::make_unique<BackendService>(io, options.dataDir, backendOptions.settings);
+        backend->start(options.address, options.backendPort);
+    } catch (const std::exception& error) {
+        logError("backend_start_failed", {{"what", error.what()}});
+        return 1;
+    }
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& error, int signal) {
         if (error) return;
         logInfo("shutdown", {{"signal", signal}});
+        backend->stop();
         io.stop();
     });
 

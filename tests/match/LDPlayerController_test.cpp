@@ -233,3 +233,62 @@ TEST_F(SeatTurn, ThePaidReThrowNeedsTwoGems) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace TARN::LUDO;
+using TARN::LUDO::testing::MatchFixture;
+using S = LDChessStateEnum;
+
+class PersonsChoice : public MatchFixture {
+protected:
+    // The person's seat, its clock running, one token on the track (two when `second`), and
+    // a throw of 3 (no paid re-throw: no gems).
+    void throwThree(LDPlayerController* person, bool second) {
+        LDDataManager::setPlayerGem(0);
+        runner().runFor(1);
+        ASSERT_EQ(turn(), LDTurnEnum::PLAYER_0);
+        const int run = LDBetteryManager::getCurrentRule() == LDRuleEnum::CHINA
+                            ? LDConfig::GAMEPLAY::KEY_INDEX_START_RUN()[0]
+                            : 1;
+        const auto& tokens = board().ReturnCurrentListChess(LDTurnEnum::PLAYER_0);
+        board().PlaceChess(tokens[0], S::RUN, (run + 4) % 52, 4);
+        if (second) board().PlaceChess(tokens[1], S::RUN, (run + 20) % 52, 20);
+        person->PlayClick(3);
+    }
+};
+
+TEST_F(PersonsChoice, ASingleMovableTokenMovesByItselfAfterSixTenths) {
+    open(LDRuleEnum::INDIA, 4);
+    LDPlayerController* person = seat(0);
+    throwThree(person, false);
+    LDChessController* token =
+        board().ReturnCurrentListChess(LDTurnEnum::PLAYER_0)[0]->Controller();
+    const double thrown = now();
+    runner().runUntil([&] { return token->IsWalking; }, 5);
+    // 0.4 s before the tokens are marked, then 0.6 s.
+    EXPECT_NEAR(now() - thrown, 1.0, 1.0 / 30 + 1e-6);
+}
+
+TEST_F(PersonsChoice, AeroplaneStopsThePersonsClockOnceTheTokensAreMarked) {
+    open(LDRuleEnum::CHINA, 4);
+    LDPlayerController* person = seat(0);
+    throwThree(person, true);
+    runner().runFor(0.5);
+    LDChessController* first =
+        board().ReturnCurrentListChess(LDTurnEnum::PLAYER_0)[0]->Controller();
+    EXPECT_TRUE(first->ButtonInteractable) << "the choice is left to the person";
+    EXPECT_FALSE(static_cast<bool>(person->CountDownOffline));
+    EXPECT_EQ(turn(), LDTurnEnum::PLAYER_1) << "the pointer moved on before the move";
+    // No time limit: the offer still stands long after the clock would have run out.
+    runner().runFor(30);
+    EXPECT_TRUE(first->ButtonInteractable);
+    EXPECT_EQ(person->MissCount(), 0);
+    first->OnClick();
+    EXPECT_TRUE(first->IsWalking);
+    ASSERT_TRUE(runner().runUntil([&] { return !first->IsWalking; }, 5));
+    runner().runFor(1);
+    EXPECT_EQ(game->turnStarts.back().second, LDTurnEnum::PLAYER_1);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "server/backend/BackendService.h"
+#include "server/backend/BackendSettings.h"
+
+namespace ludo::server {
+
+// The backend's part of ludo-server's command line: its settings and the operator's
+// grant-item subcommand (items are never created by a client).
+class BackendCommandLine {
+public:
+    void add(CLI::App& app) {
+        app.add_option("--title-id", settings.titleId, "title identifier a login must name")
+            ->capture_default_str();
+        app.add_option("--ticket-lifetime", settings.ticketLifetimeSeconds,
+                       "seconds a session ticket stays valid")
+            ->capture_default_str()
+            ->check(CLI::PositiveNumber);
+        app.add_option("--rate-limit", settings.requestsPerSecond,
+                       "backend requests per second allowed per player")
+            ->capture_default_str()
+            ->check(CLI::PositiveNumber);
+        app.add_option("--rate-burst", settings.requestBurst,
+                       "backend requests a player may send at once above the rate")
+            ->capture_default_str()
+            ->check(CLI::PositiveNumber);
+
+        grant_ = app.add_subcommand("grant-item",
+                                    "grant item instances to a player in --data-dir and exit");
+        grant_->add_option("--player", player_, "player identifier")->required();
+        grant_->add_option("--item", item_, "item identifier")->required();
+        grant_->add_option("--count", count_, "number of instances")
+            ->capture_default_str()
+            ->check(CLI::Range(1, 1000));
+    }
+
+    bool granting() const { return grant_ && grant_->parsed(); }
+    int grant(const std::string& dataDir) const {
+        return BackendService::grantItems(dataDir, player_, item_, count_);
+    }
+
+    BackendSettings settings;
+
+private:
+    CLI::App* grant_ = nullptr;
+    std::string player_;
+    std::string item_;
+    int count_ = 1;
+};
+
+}  // namespace ludo::server

@@ -1,0 +1,215 @@
+#include "server/backend/BackendHttpServer.h"
+
+// GCC 12 reports the frame allocator of Asio's awaitable as mismatched (a known false alarm).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <utility>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <chrono>
+#include <unordered_set>
+#include <vector>
+
+#include "server/ServerLog.h"
+#include "server/backend/BackendApi.h"
+
+namespace ludo::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+// A request waiting for the batch it joined; its connection sleeps on the timer until the
+// batch is done.
+struct PendingRequest {
+    explicit PendingRequest(asio::io_context& io)
+        : done(io, asio::steady_timer::time_point::max()) {}
+    BackendApi::Request request;
+    ApiResponse answer;
+    asio::steady_timer done;
+};
+
+struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
+    Impl(asio::io_context& io, BackendApi& api) : io(io), api(api), acceptor(io) {}
+
+    // Requests read in the same turn of the event loop are answered after one commit.
+    // The batch runs once every read that was ready has been queued, so no request waits
+    // for others that have not arrived.
+    asio::awaitable<ApiResponse> handle(BackendApi::Request request) {
+        PendingRequest pending(io);
+        pending.request = request;
+        batch.push_back(&pending);
+        if (batch.size() == 1) {
+            asio::post(io, [self = shared_from_this()] { self->runBatch(); });
+        }
+        beast::error_code ignored;
+        co_await pending.done.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        co_return std::move(pending.answer);
+    }
+
+    void runBatch() {
+        // A bounded batch keeps one commit, and the wait of its first request, short.
+        constexpr std::size_t kMaxBatch = 256;
+        if (batch.empty()) return;
+        std::vector<PendingRequest*> running;
+        if (batch.size() <= kMaxBatch) {
+            running.swap(batch);
+        } else {
+            running.assign(batch.begin(), batch.begin() + kMaxBatch);
+            batch.erase(batch.begin(), batch.begin() + kMaxBatch);
+            asio::post(io, [self = shared_from_this()] { self->runBatch(); });
+        }
+        std::vector<BackendApi::Request> requests;
+        requests.reserve(running.size());
+        for (auto* pending : running) requests.push_back(pending->request);
+        std::vector<ApiResponse> answers;
+        try {
+            answers = api.handleBatch(requests);
+        } catch (...) {
+            // Every waiting connection must be woken, whatever failed.
+            answers.assign(running.size(), errorAnswer(500, "InternalError", "unexpected failure"));
+        }
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            running[i]->answer = std::move(answers[i]);
+            running[i]->done.cancel();
+        }
+    }
+
+    asio::awaitable<void> acceptLoop() {
+        auto self = shared_from_this();
+        while (acceptor.is_open()) {
+            beast::error_code error;
+            tcp::socket socket =
+                co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+            if (error == asio::error::operation_aborted || !acceptor.is_open()) break;
+            if (error) {
+                // Out of descriptors and the like: pause instead of spinning.
+                logError("backend_accept_failed", {{"what", error.message()}});
+                asio::steady_timer pause(io, std::chrono::milliseconds(100));
+                co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+                continue;
+            }
+            asio::co_spawn(io, connection(std::move(socket)), asio::detached);
+        }
+    }
+
+    static http::response<http::string_body> respond(const ApiResponse& answer, unsigned version,
+                                                     bool keepAlive) {
+        http::response<http::string_body> response{static_cast<http::status>(answer.status),
+                                                   version};
+        response.set(http::field::content_type, "application/json");
+        response.set(http::field::cache_control, "no-store");
+        if (answer.retryAfter > 0) {
+            response.set(http::field::retry_after, std::to_string(answer.retryAfter));
+        }
+        response.keep_alive(keepAlive);
+        response.body() = answer.body;
+        response.prepare_payload();
+        return response;
+    }
+
+    static ApiResponse errorAnswer(int status, const char* code, const char* message) {
+        nlohmann::json body{{"error", code}, {"message", message}};
+        return {status, body.dump(), 0};
+    }
+
+    asio::awaitable<void> connection(tcp::socket socket) {
+        auto self = shared_from_this();
+        beast::tcp_stream stream(std::move(socket));
+        streams.insert(&stream);
+        beast::flat_buffer buffer;
+        const auto idle = std::chrono::seconds(api.settings().idleTimeoutSeconds);
+        for (;;) {
+            http::request_parser<http::string_body> parser;
+            parser.body_limit(api.settings().maxBodyBytes);
+            parser.header_limit(16 * 1024);
+            stream.expires_after(idle);
+            beast::error_code error;
+            co_await http::async_read(stream, buffer, parser,
+                                      asio::redirect_error(asio::use_awaitable, error));
+            if (error) {
+                // Answer what the client can fix; timeouts and hang-ups just close.
+                std::optional<ApiResponse> answer;
+                if (error == http::error::body_limit) {
+                    answer = errorAnswer(413, "BodyTooLarge", "the body is too large");
+                } else if (error == http::error::header_limit) {
+                    answer = errorAnswer(431, "HeaderTooLarge", "the header is too large");
+                } else if (error.category() ==
+                               beast::error_code(http::error::end_of_stream).category() &&
+                           error != http::error::end_of_stream &&
+                           error != http::error::partial_message) {
+                    answer = errorAnswer(400, "InvalidHttp", "the request is not valid HTTP");
+                }
+                if (answer) {
+                    auto response = respond(*answer, 11, false);
+                    stream.expires_after(idle);
+                    co_await http::async_write(stream, response,
+                                               asio::redirect_error(asio::use_awaitable, error));
+                }
+                break;
+            }
+            auto& request = parser.get();
+            ApiResponse answer;
+            if (request.method() != http::verb::post) {
+                answer = errorAnswer(405, "MethodNotAllowed", "every operation is a POST");
+            } else {
+                std::string_view ticket;
+                auto authorization = request[http::field::authorization];
+                constexpr std::string_view bearer = "Bearer ";
+                if (authorization.substr(0, bearer.size()) == bearer) {
+                    ticket = authorization.substr(bearer.size());
+                }
+                answer = co_await handle({request.target(), request.body(), ticket});
+            }
+            bool keepAlive = request.keep_alive();
+            auto response = respond(answer, request.version(), keepAlive);
+            stream.expires_after(idle);
+            co_await http::async_write(stream, response,
+                                       asio::redirect_error(asio::use_awaitable, error));
+            if (error || !keepAlive) break;
+        }
+        streams.erase(&stream);
+        beast::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    }
+
+    asio::io_context& io;
+    BackendApi& api;
+    tcp::acceptor acceptor;
+    std::unordered_set<beast::tcp_stream*> streams;
+    std::vector<PendingRequest*> batch;
+};
+
+BackendHttpServer::BackendHttpServer(asio::io_context& io, BackendApi& api)
+    : impl_(std::make_shared<Impl>(io, api)) {}
+
+BackendHttpServer::~BackendHttpServer() {
+    stop();
+}
+
+std::uint16_t BackendHttpServer::start(const std::string& address, std::uint16_t port) {
+    tcp::endpoint endpoint(asio::ip::make_address(address), port);
+    impl_->acceptor.open(endpoint.protocol());
+    impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+    impl_->acceptor.bind(endpoint);
+    impl_->acceptor.listen(asio::socket_base::max_listen_connections);
+    asio::co_spawn(impl_->io, impl_->acceptLoop(), asio::detached);
+    return impl_->acceptor.local_endpoint().port();
+}
+
+void BackendHttpServer::stop() {
+    beast::error_code ignored;
+    impl_->acceptor.close(ignored);
+    for (auto* stream : impl_->streams) stream->socket().close(ignored);
+}
+
+}  // namespace ludo::server

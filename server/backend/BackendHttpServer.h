@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace boost::asio {
+class io_context;
+}
+
+namespace ludo::server {
+
+class BackendApi;
+
+// HTTP/1.1 with keep-alive in front of BackendApi: POST <path> with a JSON body and
+// "Authorization: Bearer <ticket>". Runs on the caller's io_context.
+class BackendHttpServer {
+public:
+    BackendHttpServer(boost::asio::io_context& io, BackendApi& api);
+    ~BackendHttpServer();
+    BackendHttpServer(const BackendHttpServer&) = delete;
+    BackendHttpServer& operator=(const BackendHttpServer&) = delete;
+
+    // Binds and starts accepting; returns the bound port (useful when port is 0).
+    std::uint16_t start(const std::string& address, std::uint16_t port);
+    // Stops accepting and closes every open connection.
+    void stop();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace ludo::server

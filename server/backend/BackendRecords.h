@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ludo::server {
+
+// Plain records passed between the request handlers and the storage.
+
+// The two per-player key/value stores; the number is what the storage keeps.
+enum class DataScope : int { User = 1, Publisher = 2 };
+
+struct LoginRecord {
+    std::string playerId;
+    bool created = false;
+};
+
+struct SessionRecord {
+    std::string playerId;
+    std::int64_t expiresAt = 0;  // Unix seconds
+};
+
+struct DataEntry {
+    std::string key;
+    std::string value;
+    std::int64_t seq = 0;
+};
+
+struct DataWrite {
+    std::string key;
+    // Empty removes the key.
+    std::optional<std::string> value;
+    // Without a number the write is always kept and the stored number stays.
+    std::optional<std::int64_t> seq;
+};
+
+struct DataWriteOutcome {
+    std::string key;
+    bool applied = false;
+    // What is stored after the write (absent when the key is not stored).
+    std::optional<std::string> value;
+    std::int64_t seq = 0;
+};
+
+struct StatisticValue {
+    std::string name;
+    std::int64_t value = 0;
+};
+
+struct LeaderboardEntry {
+    std::int64_t position = 0;
+    std::string playerId;
+    std::string displayName;
+    std::string avatarUrl;
+    std::int64_t value = 0;
+};
+
+struct ItemInstance {
+    std::string instanceId;
+    std::string itemId;
+    std::string ownerId;
+    // The open trade offering it, if any.
+    std::string tradeId;
+};
+
+struct TradeRecord {
+    std::string tradeId;
+    std::string offeringPlayerId;
+    std::string status;  // "Open", "Filled", "Cancelled"
+    std::vector<std::string> allowedPlayerIds;
+    std::vector<std::string> offeredInstanceIds;
+    std::string acceptedBy;
+    std::int64_t openedAt = 0;
+    std::int64_t closedAt = 0;
+};
+
+// Why a storage operation that checks the caller's rights refused it.
+enum class StorageRefusal {
+    None,
+    TooManyKeys,
+    TooManyStatistics,
+    TooManyFriends,
+    PlayerNotFound,
+    ItemNotOwned,
+    ItemInTrade,
+    TradeNotFound,
+    TradeNotOpen,
+    NotAllowed,
+};
+
+}  // namespace ludo::server

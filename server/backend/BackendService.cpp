@@ -1,0 +1,76 @@
+#include "server/backend/BackendService.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "server/ServerLog.h"
+#include "server/backend/BackendApi.h"
+#include "server/backend/BackendHttpServer.h"
+#include "server/backend/SqliteStorage.h"
+
+namespace ludo::server {
+
+namespace {
+
+double unixSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+BackendService::BackendService(boost::asio::io_context& io, const std::string& dataDir,
+                               BackendSettings settings) {
+    std::filesystem::create_directories(dataDir);
+    storage_ = std::make_unique<SqliteStorage>(databasePath(dataDir));
+    api_ = std::make_unique<BackendApi>(*storage_, std::move(settings), unixSeconds);
+    http_ = std::make_unique<BackendHttpServer>(io, *api_);
+}
+
+BackendService::~BackendService() = default;
+
+std::uint16_t BackendService::start(const std::string& address, std::uint16_t port) {
+    auto bound = http_->start(address, port);
+    logInfo("listening", {{"service", "backend"},
+                          {"address", address},
+                          {"port", bound},
+                          {"schemaVersion", SqliteStorage::schemaVersion()}});
+    return bound;
+}
+
+void BackendService::stop() {
+    http_->stop();
+}
+
+std::string BackendService::databasePath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / "backend.sqlite3").string();
+}
+
+int BackendService::grantItems(const std::string& dataDir, const std::string& playerId,
+                               const std::string& itemId, int count) {
+    try {
+        if (itemId.empty() || count < 1) {
+            logError("grant_refused", {{"reason", "an item and a positive count are needed"}});
+            return 2;
+        }
+        std::filesystem::create_directories(dataDir);
+        SqliteStorage storage(databasePath(dataDir));
+        auto granted =
+            storage.grantItems(playerId, itemId, count, static_cast<std::int64_t>(unixSeconds()));
+        if (!granted) {
+            logError("grant_refused", {{"reason", "no such player"}, {"playerId", playerId}});
+            return 1;
+        }
+        nlohmann::ordered_json instances = nlohmann::ordered_json::array();
+        for (const auto& item : *granted) instances.push_back(item.instanceId);
+        logInfo("granted",
+                {{"playerId", playerId}, {"itemId", itemId}, {"instanceIds", instances}});
+        return 0;
+    } catch (const std::exception& error) {
+        logError("grant_failed", {{"what", error.what()}});
+        return 1;
+    }
+}
+
+}  // namespace ludo::server

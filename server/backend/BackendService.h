@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/backend/BackendSettings.h"
+
+namespace boost::asio {
+class io_context;
+}
+
+namespace ludo::server {
+
+class BackendApi;
+class BackendHttpServer;
+class SqliteStorage;
+
+// The cloud backend of ludo-server: the database in the data folder, the operations and
+// their HTTP listener.
+class BackendService {
+public:
+    BackendService(boost::asio::io_context& io, const std::string& dataDir,
+                   BackendSettings settings);
+    ~BackendService();
+
+    // Binds, logs {"event":"listening","service":"backend","port":...} and returns the port.
+    std::uint16_t start(const std::string& address, std::uint16_t port);
+    void stop();
+
+    // The database file inside a data folder.
+    static std::string databasePath(const std::string& dataDir);
+
+    // The operator's command: grants count instances of an item to a player and prints
+    // them as one JSON line. Returns the process exit code.
+    static int grantItems(const std::string& dataDir, const std::string& playerId,
+                          const std::string& itemId, int count);
+
+private:
+    std::unique_ptr<SqliteStorage> storage_;
+    std::unique_ptr<BackendApi> api_;
+    std::unique_ptr<BackendHttpServer> http_;
+};
+
+}  // namespace ludo::server

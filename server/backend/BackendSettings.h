@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ludo::server {
+
+// Settings and limits of the cloud backend. The defaults suit one game title on loopback;
+// ludo-server exposes the ones an operator changes on its command line.
+struct BackendSettings {
+    // A login naming another title is refused.
+    std::string titleId = "LUDO";
+    // How long a session ticket stays valid after login.
+    std::int64_t ticketLifetimeSeconds = 24 * 60 * 60;
+
+    // Per-player token bucket: sustained requests per second and the burst on top.
+    double requestsPerSecond = 20;
+    double requestBurst = 40;
+
+    std::size_t maxBodyBytes = 64 * 1024;
+    std::size_t maxDeviceIdBytes = 128;
+    std::size_t maxKeyBytes = 128;
+    std::size_t maxValueBytes = 16 * 1024;
+    // Per player and per kind of data (user data, publisher data).
+    std::size_t maxKeysPerPlayer = 100;
+    std::size_t maxKeysPerUpdate = 20;
+    std::size_t maxStatisticNameBytes = 64;
+    std::size_t maxStatisticsPerPlayer = 50;
+    std::size_t maxLeaderboardCount = 100;
+    std::size_t maxFriends = 200;
+    std::size_t maxDisplayNameBytes = 64;
+    std::size_t maxAvatarUrlBytes = 1024;
+    std::size_t maxTradeInstances = 20;
+    std::size_t maxTradeAllowedPlayers = 20;
+
+    // A connection that sends nothing for this long is closed.
+    int idleTimeoutSeconds = 30;
+};
+
+}  // namespace ludo::server
