@@ -18,6 +18,97 @@ namespace TARN::LUDO {
 
 namespace {
 
+// The serializer's escaping of a JSON string, for ASCII text: quote and backslash escaped,
+// the usual short forms for control characters and \u00xx for the others.
+void appendEscaped(std::string& out, const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    const char* run = text.data();
+    const char* const end = text.data() + text.size();
+    for (const char* at = run; at != end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        // Characters that need no escape go in as whole runs.
+        out.append(run, at);
+        run = at + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xf];
+        }
+    }
+    out.append(run, end);
+    out += '"';
+}
+
+void appendList(std::string& out, const char* name, const std::vector<std::string>& list) {
+    out += ",\"";
+    out += name;
+    out += "\":[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += ',';
+        appendEscaped(out, list[i]);
+    }
+    out += ']';
+}
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): the
+// serializer writes such text as it stands and replaces anything else.
+bool isWellFormed(const std::string& text) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    while (at != end) {
+        const unsigned char c = *at;
+        if (c < 0x80) {
+            ++at;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            if (c == 0xe0) low = 0xa0;
+            if (c == 0xed) high = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            if (c == 0xf0) low = 0x90;
+            if (c == 0xf4) high = 0x8f;
+        } else {
+            return false;
+        }
+        if (end - at <= more) return false;
+        if (at[1] < low || at[1] > high) return false;
+        for (int i = 2; i <= more; ++i)
+            if (at[i] < 0x80 || at[i] > 0xbf) return false;
+        at += more + 1;
+    }
+    return true;
+}
+
 template <class T>
 std::optional<T> parseDecimal(std::string_view text) {
     T value{};
@@ -34,8 +125,11 @@ void appendNumber(std::string& out, std::int64_t value) {
 }
 
 void appendString(std::string& out, const std::string& text) {
-    out += eng::JsonRecord::Json(text).dump(-1, ' ', false,
-                                            eng::JsonRecord::Json::error_handler_t::replace);
+    if (isWellFormed(text))
+        appendEscaped(out, text);
+    else
+        out += eng::JsonRecord::Json(text).dump(-1, ' ', false,
+                                                eng::JsonRecord::Json::error_handler_t::replace);
 }
 
 const char* boolText(bool value) {
@@ -185,8 +279,37 @@ LDTurnEnum LDGameLogicData::getTurn() const {
     return LDTurnEnum::PLAYER_0;
 }
 
+// Written by hand, exactly as the serializer writes it, because a match saves every second;
+// text that is not well-formed UTF-8 goes through the serializer, which replaces it.
 std::string LDGameLogicData::ToJson() const {
-    return eng::JsonRecord::write(*this);
+    std::size_t size = 160;
+    bool wellFormed = true;
+    for (const auto* list : {&ChessInfo, &ChessInfoList, &PlayerInfo, &PlayerInfoList})
+        for (const std::string& text : *list) {
+            size += text.size() + text.size() / 4 + 3;
+            wellFormed = wellFormed && isWellFormed(text);
+        }
+    for (const std::string* text : {&ChessCount, &TableIndex, &TurnIndex, &Bettery, &TimePlay})
+        wellFormed = wellFormed && isWellFormed(*text);
+    if (!wellFormed) return eng::JsonRecord::write(*this);
+    std::string out;
+    out.reserve(size);
+    out += "{\"ChessCount\":";
+    appendEscaped(out, ChessCount);
+    out += ",\"TableIndex\":";
+    appendEscaped(out, TableIndex);
+    out += ",\"TurnIndex\":";
+    appendEscaped(out, TurnIndex);
+    out += ",\"Bettery\":";
+    appendEscaped(out, Bettery);
+    out += ",\"TimePlay\":";
+    appendEscaped(out, TimePlay);
+    appendList(out, "ChessInfo", ChessInfo);
+    appendList(out, "ChessInfoList", ChessInfoList);
+    appendList(out, "PlayerInfo", PlayerInfo);
+    appendList(out, "PlayerInfoList", PlayerInfoList);
+    out += '}';
+    return out;
 }
 
 std::optional<LDGameLogicData> LDGameLogicData::Parse(std::string_view text) {

@@ -115,6 +115,36 @@ TEST(LDGameLogicData, WritesTheExactSnapshotText) {
     EXPECT_EQ(restored.ColorTable, LDColorTableEnum::RED);
 }
 
+// The snapshot and seat texts are written without the serializer; other devices parse them
+// with it, so both must agree on every character that can occur.
+TEST(LDGameLogicData, WritesTextsExactlyAsTheSerializerDoes) {
+    const std::vector<std::string> names = {"plain",
+                                            "quote \" and \\ back",
+                                            "tab\tnew\nline\r\b\f",
+                                            std::string("nul\0x", 5),
+                                            "\x01\x1f\x7f",
+                                            "Nguyễn Thị 🎲",
+                                            "\xff\xfe broken",
+                                            "\xc0\xaf overlong",
+                                            "\xed\xa0\x80 surrogate",
+                                            "\xf4\x90\x80\x80 too high",
+                                            "cut \xe1\xbb"};
+    for (const std::string& name : names) {
+        LDPlayerManager seat;
+        seat.PlayerName = name;
+        seat.ID_FB = name;
+        const std::string text = LDGameLogicData::PlayerText(seat);
+        const auto parsed = nlohmann::ordered_json::parse(text);
+        EXPECT_EQ(text,
+                  parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        LDGameLogicData data;
+        data.TurnIndex = name;
+        data.PlayerInfo = {text, name};
+        data.ChessInfoList = {name};
+        EXPECT_EQ(data.ToJson(), eng::JsonRecord::write(data)) << name;
+    }
+}
+
 TEST(LDGameLogicData, AnEmptySnapshotHasEightAndTwoEmptyEntries) {
     EXPECT_EQ(LDGameLogicData().ToJson(),
               R"({"ChessCount":"","TableIndex":"","TurnIndex":"","Bettery":"","TimePlay":"",)"
