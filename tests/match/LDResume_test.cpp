@@ -258,6 +258,58 @@ TEST_F(ResumeTest, LeavingARunningMatchWritesAHistoryEntryAndDeletesTheSave) {
     EXPECT_FALSE(LDDataManager::isHasFileSaveGame());
 }
 
+// The room's copy refreshes names, avatars, chips, prizes and misses of the seats this device
+// has, puts the tokens where the copy says, and leaves colours and ranks as they are here.
+TEST_F(ResumeTest, AnOnlineRebuildKeepsThisDevicesColoursAndRanks) {
+    LDGameLogicData room = playAndLeave(4);
+    Screen screen(4);
+    screen.runner.step(3);
+    LDGameLogicController& game = *screen.game;
+    game.PeriodicSave = false;
+    game.StopAll();
+    const std::vector<PlaySaveInfo> here = LDGameLogicData(game).getPlayerInfo();
+    std::vector<PlaySaveInfo> seats = room.getPlayerInfo();
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        seats[i].PlayerName = "Room " + std::to_string(i);
+        seats[i].PlayerChip = 1000 + static_cast<std::int64_t>(i);
+        seats[i].ChipInGame = 7;
+        seats[i].MissCount = 2;
+        seats[i].PlayerColorEnum = LDTurnEnum::PLAYER_5;
+        seats[i].WinIndex = 3;
+        room.PlayerInfo[i] = eng::JsonRecord::write(seats[i]);
+    }
+    const int start = LDConfig::GAMEPLAY::KEY_INDEX_START()[2][3];
+    room.ChessInfo[12] = R"({"HouseIndex":0,"ColorEnum":3,"StateEnum":1,"Index":)" +
+                         std::to_string(start + 1) + R"(,"CountWalk":1})";
+    room.TurnIndex = "PLAYER_2";
+    LDBetteryManager::setModeOnline(true);
+    LDGameLogicController::IsLocalColour = [](LDTurnEnum colour) {
+        return colour == LDTurnEnum::PLAYER_1;
+    };
+    int masterActions = 1;
+    LDGameLogicController::ActionDiceMaster = [&] { return masterActions-- > 0; };
+    game.LoadGameOnline(room);
+    LDGameLogicController::IsLocalColour = nullptr;
+    LDGameLogicController::ActionDiceMaster = nullptr;
+    LDBetteryManager::setModeOnline(false);
+
+    for (std::size_t i = 0; i < game.ListPlayer.size(); ++i) {
+        const LDPlayerManager& record = game.ListPlayer[i]->PlayerManager;
+        EXPECT_EQ(record.PlayerName, "Room " + std::to_string(i));
+        EXPECT_EQ(record.PlayerChip, 1000 + static_cast<std::int64_t>(i));
+        EXPECT_EQ(record.ChipInGame, 7);
+        EXPECT_EQ(record.MissCount, 2);
+        EXPECT_EQ(record.PlayerColorEnum, here[i].PlayerColorEnum);
+        EXPECT_EQ(record.WinIndex, here[i].WinIndex);
+        EXPECT_EQ(record.isUser, i == 1);
+        EXPECT_EQ(game.ListPlayer[i]->isUser, i == 1);
+    }
+    const LDChessManager* token = screen.board().ReturnCurrentListChess(LDTurnEnum::PLAYER_3)[0];
+    EXPECT_EQ(token->Index, start + 1);
+    EXPECT_EQ(screen.board().ListIndex[start + 1]->ChessManager, token);
+    EXPECT_EQ(LDTurnManager::getInstance()->getCurrentTurn(), LDTurnEnum::PLAYER_2);
+}
+
 TEST_F(ResumeTest, TheFirstSaveComesOneRealSecondAfterTheStart) {
     Screen screen(4);
     screen.runner.runtime().time().setTimeScale(3);
