@@ -176,7 +176,7 @@ void LDPlayerController::react(int action) {
 eng::Routine LDPlayerController::CountDownOfflineRoutine() {
     const int total = static_cast<int>(TimeDown * 10);
     int left = total;
-    bool red = false, closed = false, reminded = false, locked = false;
+    bool red = false, closed = false, reminded = false;
     while (true) {
         TimeBoardAvatar->setFillAmount(static_cast<float>(left) / static_cast<float>(total));
         left -= 1;
@@ -197,11 +197,8 @@ eng::Routine LDPlayerController::CountDownOfflineRoutine() {
             if (GameLogicController != nullptr)
                 GameLogicController->ActionEmojiChat(ACTION::REMIND_GAME, LDTurnEnum::UNKNOW);
         }
-        // Nothing unlocks the seat before the clock ends, so locking once is enough.
-        if (left < 10 && !locked) {
-            locked = true;
-            lockSeat();
-        }
+        // Every step: tokens marked after a late throw are locked too.
+        if (left < 10) lockSeat();
         if (left < 0) {
             setMissCount(MissCount() + 1);
             if (MissCount() > 3) {
@@ -240,6 +237,7 @@ eng::Routine LDPlayerController::CountDownAIOfflineRoutine(int seconds) {
             red = true;
             setRing(TimeBoardAvatar->fillAmount(), true);
         }
+        // The computer throws only when its clock ends, so nothing is offered to unlock.
         if (left < total - think + 10 && !locked) {
             locked = true;
             lockSeat();
