@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../data/ProfileFixture.h"
+#include "board/LDChessboardController.h"
+#include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Animator.h"
@@ -175,6 +177,33 @@ TEST_F(TableTalk, ComputersReactToTheFirstFinishWithAWinEmojiThreeToFiveSecondsL
         EXPECT_TRUE(fromList) << picture;
         runner->runFor(4);
     }
+}
+
+// The board reports the first prepared move of the match that ends a walk at the lane's end;
+// whoever it belongs to, later ones are not reported.
+TEST_F(TableTalk, OnlyTheFirstFinishOfTheMatchIsCheeredAndNotThePersons) {
+    LDChessboardController& board = *game->ChessboardController;
+    const int max = LDConfig::GAMEPLAY::KEY_INDEX_MAX()[2];
+    auto finishAs = [&](const LDPlayerController* seat) {
+        const LDTurnEnum colour = seat->PlayerManager.PlayerColorEnum;
+        LDChessManager* token = board.ReturnCurrentListChess(colour)[0];
+        board.PlaceChess(token, LDChessStateEnum::IN_STABLE, 3, max + 2);
+        game->DiceController->Result = 2;
+        board.SuggestAWay(colour);
+        board.ClearSuggestChess(colour);
+    };
+    finishAs(person);
+    runner->runFor(6);
+    EXPECT_TRUE(bubbles().empty());
+    finishAs(computer(0));
+    runner->runFor(6);
+    EXPECT_TRUE(bubbles().empty());
+
+    game->isFirstHorse = false;
+    finishAs(computer(1));
+    runner->runFor(5.05);
+    ASSERT_EQ(bubbles().size(), 1u);
+    EXPECT_EQ(bubbles()[0].position, chat(computer(1)));
 }
 
 TEST_F(TableTalk, ThePersonNeverReactsAndOnlineNobodyDoes) {
