@@ -535,6 +535,7 @@ std::optional<std::string> LDDataManager::LoadHistoryIndexText(int index) {
 
 void LDDataManager::SaveGame(const LDGameLogicData& snapshot) {
     SaveGameText(snapshot.ToJson());
+    if (Cloud != nullptr) Cloud->SetSaveGameOnline();
 }
 
 void LDDataManager::SaveGame(const LDGameLogicController& gameLogicController) {

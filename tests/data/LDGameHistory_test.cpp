@@ -9,6 +9,7 @@
 #include "data/LDHistoryController.h"
 #include "data/LDPopupChessboardManager.h"
 #include "data/LDPopupHistoryManager.h"
+#include "engine/Animator.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -162,6 +163,16 @@ TEST_F(HistoryTest, TheBoardViewPutsEachRecordOnItsCell) {
     EXPECT_TRUE(board.ReturnCurrentListEnd(LDTurnEnum::PLAYER_3)[3]->isFill);
     EXPECT_EQ(board.ReturnCurrentListChess(LDTurnEnum::PLAYER_2)[1]->StateEnum,
               LDChessStateEnum::WAIT);
+    // Tapping a row shows the stored entry of that row.
+    LDDataManager::SaveHistory(entry("1", {}));
+    LDDataManager::SaveHistory(data);
+    auto* row = runner.runtime().createObject("Row")->add<LDHistoryController>();
+    row->PopupChessboard = view;
+    row->index = 1;
+    view->Load(entry("3", {}));
+    row->Click();
+    EXPECT_TRUE(view->Anim->getBool(eng::Animator::kOpen));
+    EXPECT_EQ(board.ListIndex[20]->ChessManager, running);
     // Loading another entry starts from an empty board.
     view->Load(entry("2", {}));
     EXPECT_EQ(board.ListIndex[20]->ChessManager, nullptr);
