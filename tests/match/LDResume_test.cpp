@@ -10,6 +10,7 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Transform.h"
@@ -308,6 +309,23 @@ TEST_F(ResumeTest, AnOnlineRebuildKeepsThisDevicesColoursAndRanks) {
     EXPECT_EQ(token->Index, start + 1);
     EXPECT_EQ(screen.board().ListIndex[start + 1]->ChessManager, token);
     EXPECT_EQ(LDTurnManager::getInstance()->getCurrentTurn(), LDTurnEnum::PLAYER_2);
+}
+
+TEST_F(ResumeTest, TheResultPopupOpensThreeSecondsAfterTheMatchStops) {
+    Screen screen(4);
+    screen.runner.step(3);
+    const LDPopupResultManager& popup = *screen.game->PopupGameController->PopupResultManager;
+    screen.game->StopGame();
+    EXPECT_TRUE(screen.game->PopupGameController->isEnd);
+    EXPECT_FALSE(LDDataManager::isHasFileSaveGame());
+    screen.runner.runFor(2.95);
+    EXPECT_FALSE(popup.isShow);
+    screen.runner.runFor(0.1);
+    EXPECT_TRUE(popup.isShow);
+    EXPECT_TRUE(popup.Anim->getBool(eng::Animator::kOpen));
+    // Stopped, the match saves nothing more.
+    screen.runner.runFor(2);
+    EXPECT_FALSE(LDDataManager::isHasFileSaveGame());
 }
 
 TEST_F(ResumeTest, TheFirstSaveComesOneRealSecondAfterTheStart) {
