@@ -14,6 +14,7 @@
 #include "data/LDGameHistoryData.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
@@ -37,6 +38,8 @@ public:
         eng::SettingsStore::install(store_.get());
         TARN::CORE::WebConfig::Instance().InitPhoneInfos();
         runner_ = std::make_unique<eng::HeadlessRunner>(30);
+        // The same match, and so the same snapshot size, on every run.
+        eng::Random::shared().reseed(1);
         LDBetteryManager::setModeOnline(false);
         LDBetteryManager::setCurrentRule(LDRuleEnum::INDIA);
         LDBetteryManager::setCurrentChessCount(2);
@@ -83,7 +86,10 @@ void BM_BuildSnapshot(benchmark::State& state) {
     state.counters["snapshot_bytes"] = static_cast<double>(bytes);
     state.counters["tokens"] = static_cast<double>(LDGameLogicData(match.game()).ChessInfo.size());
 }
-BENCHMARK(BM_BuildSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildSnapshot)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SaveGame(benchmark::State& state) {
     Match match;

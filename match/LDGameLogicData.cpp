@@ -1,6 +1,8 @@
 #include "match/LDGameLogicData.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 #include "board/LDChessManager.h"
@@ -29,37 +31,36 @@ void appendEscaped(std::string& out, const std::string& text) {
         const auto c = static_cast<unsigned char>(*at);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         // Characters that need no escape go in as whole runs.
-        out.append(run, at);
+        out.append(run, static_cast<std::size_t>(at - run));
         run = at + 1;
+        out += '\\';
         switch (c) {
             case '"':
-                out += "\\\"";
-                break;
             case '\\':
-                out += "\\\\";
+                out += static_cast<char>(c);
                 break;
             case '\b':
-                out += "\\b";
+                out += 'b';
                 break;
             case '\f':
-                out += "\\f";
+                out += 'f';
                 break;
             case '\n':
-                out += "\\n";
+                out += 'n';
                 break;
             case '\r':
-                out += "\\r";
+                out += 'r';
                 break;
             case '\t':
-                out += "\\t";
+                out += 't';
                 break;
             default:
-                out += "\\u00";
+                out.append("u00", 3);
                 out += kHex[c >> 4];
                 out += kHex[c & 0xf];
         }
     }
-    out.append(run, end);
+    out.append(run, static_cast<std::size_t>(end - run));
     out += '"';
 }
 
@@ -80,6 +81,15 @@ bool isWellFormed(const std::string& text) {
     const auto* at = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = at + text.size();
     while (at != end) {
+        // Eight ASCII bytes at a time.
+        if (end - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
         const unsigned char c = *at;
         if (c < 0x80) {
             ++at;

@@ -128,7 +128,9 @@ TEST(LDGameLogicData, WritesTextsExactlyAsTheSerializerDoes) {
                                             "\xc0\xaf overlong",
                                             "\xed\xa0\x80 surrogate",
                                             "\xf4\x90\x80\x80 too high",
-                                            "cut \xe1\xbb"};
+                                            "cut \xe1\xbb",
+                                            "0123456789ab\xff after eight",
+                                            "0123456789abcdefghij ok ễ"};
     for (const std::string& name : names) {
         LDPlayerManager seat;
         seat.PlayerName = name;
