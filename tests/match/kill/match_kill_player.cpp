@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
         });
     });
     runner.runtime().loadScene("game");
-    runner.runtime().time().setTimeScale(10);
+    // Faster than a person plays, yet a match lasts far longer than the test waits to kill.
+    runner.runtime().time().setTimeScale(5);
     if (game == nullptr) return 3;
 
     if (mode == "resume") {
