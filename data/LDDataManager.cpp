@@ -8,6 +8,7 @@
 #include "core/LDConfig.h"
 #include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
+#include "data/LDGameHistoryData.h"
 #include "data/LDProfileCloud.h"
 #include "data/LDProfileNetwork.h"
 #include "data/LDProfileScreens.h"
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
+#include "match/LDGameLogicData.h"
 #include "services/WebConfig.h"
 
 namespace TARN::LUDO {
@@ -529,6 +531,46 @@ std::optional<std::string> LDDataManager::LoadHistoryIndexText(int index) {
     if (!history || index < 0 || static_cast<std::size_t>(index) >= history->size())
         return std::nullopt;
     return std::move((*history)[static_cast<std::size_t>(index)]);
+}
+
+void LDDataManager::SaveGame(const LDGameLogicData& snapshot) {
+    SaveGameText(snapshot.ToJson());
+    if (Cloud != nullptr) Cloud->SetSaveGameOnline();
+}
+
+void LDDataManager::SaveGame(const LDGameLogicController& gameLogicController) {
+    SaveGame(LDGameLogicData(gameLogicController));
+}
+
+std::optional<LDGameLogicData> LDDataManager::LoadGame() {
+    const auto text = LoadGameText();
+    if (!text) return std::nullopt;
+    auto snapshot = LDGameLogicData::Parse(*text);
+    if (!snapshot) reportUnreadable(saveGameKey(), "a saved match that does not parse");
+    return snapshot;
+}
+
+void LDDataManager::SaveHistory(const LDGameHistoryData& entry) {
+    SaveHistoryText(JsonRecord::write(entry));
+}
+
+std::optional<std::vector<LDGameHistoryData>> LDDataManager::LoadHistory() {
+    auto texts = LoadHistoryText();
+    if (!texts) return std::nullopt;
+    LDQueueGameHistoryData queue;
+    queue.QueueHistory = std::move(*texts);
+    return queue.getListHistory();
+}
+
+std::optional<LDGameHistoryData> LDDataManager::LoadHistoryIndex(int index) {
+    const auto text = LoadHistoryIndexText(index);
+    if (!text) return std::nullopt;
+    LDGameHistoryData entry;
+    if (!JsonRecord::read(*text, entry)) {
+        reportUnreadable(KEY_SAVE_HISTORY, "a history entry that does not parse");
+        return std::nullopt;
+    }
+    return entry;
 }
 
 std::int32_t LDDataManager::getGameCount() {

@@ -14,6 +14,9 @@
 
 namespace TARN::LUDO {
 
+class LDGameHistoryData;
+class LDGameLogicController;
+class LDGameLogicData;
 class LDProfileCloud;
 class LDProfileNetwork;
 class LDProfileScreens;
@@ -176,6 +179,17 @@ public:
     static std::optional<std::vector<std::string>> LoadHistoryText();
     // Nothing without a history or for an index outside it.
     static std::optional<std::string> LoadHistoryIndexText(int index);
+
+    // The typed forms of the saved match and the history.
+    static void SaveGame(const LDGameLogicData& snapshot);
+    // Builds the running match's snapshot and stores it.
+    static void SaveGame(const LDGameLogicController& gameLogicController);
+    // Nothing when absent or when the stored text does not parse (reported).
+    static std::optional<LDGameLogicData> LoadGame();
+    static void SaveHistory(const LDGameHistoryData& entry);
+    // Oldest first; entries that do not parse are left out.
+    static std::optional<std::vector<LDGameHistoryData>> LoadHistory();
+    static std::optional<LDGameHistoryData> LoadHistoryIndex(int index);
 
     static std::int32_t getGameCount();
     // One more finished match; draws the lucky-throw chance again.

@@ -13,6 +13,8 @@ public:
     virtual void SetGemUserOnline(std::int64_t chips) = 0;
     // Upload of the new gem balance.
     virtual void SetGemSkinUserOnline(std::int64_t gems) = 0;
+    // A saved match was written; the cloud keeps nothing of it.
+    virtual void SetSaveGameOnline() {}
 };
 
 }  // namespace TARN::LUDO

@@ -1,20 +1,39 @@
 #include "match/LDGameLogicController.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
+#include "board/LDIndexSliderController.h"
+#include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
+#include "data/LDGameHistoryData.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
 #include "engine/Wait.h"
+#include "match/LDChatBubble.h"
+#include "match/LDChatManager.h"
+#include "match/LDGameLogicData.h"
 #include "match/LDPlayerController.h"
+#include "match/LDPopupChatEmoji.h"
+#include "match/LDPopupChatText.h"
+#include "match/LDPopupGameController.h"
+#include "match/LDPopupResultManager.h"
+#include "match/LDProbabilityPlayer.h"
 #include "match/LDSoundManager.h"
+#include "match/LDTableController.h"
+#include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
+#include "match/LDUIPlayerController.h"
 #include "shell/LDListChooseColorManager.h"
 
 namespace TARN::LUDO {
@@ -40,10 +59,11 @@ void LDGameLogicController::awake() {
 
 void LDGameLogicController::start() {
     isEnd = false;
+    if (PopupGameController != nullptr) PopupGameController->isEnd = false;
     if (!StartsMatch) return;
-    // A saved match would be resumed here; until resuming exists every start is a new match.
+    const bool saved = !LDBetteryManager::getModeOnline() && LDDataManager::isHasFileSaveGame();
     startRoutine(StartGame());
-    ActionEmojiChat(ACTION::START_GAME, LDTurnEnum::UNKNOW);
+    if (!saved) ActionEmojiChat(ACTION::START_GAME, LDTurnEnum::UNKNOW);
 }
 
 void LDGameLogicController::update() {
@@ -98,10 +118,21 @@ eng::Routine LDGameLogicController::StartGame() {
     if (PannelChooseColor != nullptr) PannelChooseColor->setActive(false);
     matchStart_ = runtime().time().realtimeSinceStartup();
     clockRunning_ = true;
+    LDTimePlayManager::getInstance()->StartPlay();
+    startRoutine(StartTime());
+    isResumed = false;
     LoadPlayer();
     StakesTaken = 0;
     PrizesPaid = 0;
+    if (!LDBetteryManager::getModeOnline() && LDDataManager::isHasFileSaveGame()) {
+        co_await eng::EndOfFrame();
+        isResumed = LoadGame();
+        co_await eng::EndOfFrame();
+        // A stored match that could not be resumed was deleted: this is a new match.
+        if (!isResumed) ActionEmojiChat(ACTION::START_GAME, LDTurnEnum::UNKNOW);
+    }
     for (LDPlayerController* seat : ListPlayer) {
+        if (isResumed) break;
         if (seat->isUser && seat->PlayerManager.PlayerChip < bet()) {
             // A person short of chips can always stake.
             LDDataManager::setPlayerChip(bet());
@@ -116,9 +147,19 @@ eng::Routine LDGameLogicController::StartGame() {
     SaveLastSetting();
 }
 
+eng::Routine LDGameLogicController::StartTime() {
+    while (true) {
+        co_await eng::RealSeconds(1);
+        if (PeriodicSave && !LDBetteryManager::getModeOnline() && !isEnd)
+            LDDataManager::SaveGame(*this);
+    }
+}
+
 eng::Routine LDGameLogicController::LoadNewGame() {
     matchStart_ = runtime().time().realtimeSinceStartup();
     clockRunning_ = true;
+    LDTimePlayManager::getInstance()->StartPlay();
+    startRoutine(StartTime());
     stopRoutine(AnimationNewGame);
     LoadPlayer();
     co_await eng::EndOfFrame();
@@ -144,7 +185,8 @@ void LDGameLogicController::sortSeats() {
                      [](const LDPlayerController* a, const LDPlayerController* b) {
                          return CompareSort(a, b) < 0 && CompareSort(b, a) > 0;
                      });
-    RankSlots.assign(ListPlayer.size(), nullptr);
+    // A resumed match has its finished seats back in their rank slots already.
+    if (!isResumed) RankSlots.assign(ListPlayer.size(), nullptr);
 }
 
 void LDGameLogicController::SaveLastSetting() {
@@ -175,7 +217,17 @@ void LDGameLogicController::LoadPlayer() {
 void LDGameLogicController::LoadPlayerUI() {
     if (ChessboardController == nullptr) return;
     ChessboardController->LoadChessBoard();
-    for (LDPlayerController* seat : ListPlayer) seat->LoadUserUI();
+    for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
+        ListPlayer[i]->LoadUserUI();
+        if (auto* panel = ListPlayer[i]->gameObject()->getInChildren<LDUIPlayerController>(true))
+            panel->LoadUI();
+        if (i < TableControllers.size() && TableControllers[i] != nullptr) {
+            TableControllers[i]->ColorTable = ListPlayer[i]->PlayerManager.ColorTableEnum;
+            TableControllers[i]->LoadUI();
+        }
+    }
+    if (PopupGameController != nullptr && PopupGameController->PopupResultManager != nullptr)
+        PopupGameController->PopupResultManager->LoadChip(bet());
     if (LDBetteryManager::getCurrentRule() != LDRuleEnum::CHINA) return;
     for (LDChessboradIndex* cell : ChessboardController->ListIndex) {
         const int seat = ReturnPlayerIndexByTurn(cell->ColorEnum);
@@ -200,6 +252,7 @@ void LDGameLogicController::StartTurnMP() {
         return;
     }
     if (isExit) {
+        if (!LDBetteryManager::getModeOnline()) LDDataManager::SaveGame(*this);
         LoadMenuScene();
         return;
     }
@@ -222,6 +275,12 @@ void LDGameLogicController::FocusPlayer(int index) {
         if (ChessboardController != nullptr && !ChessboardController->ListChess.empty())
             ChessboardController->ListChessFocus(seat->PlayerManager.PlayerColorEnum,
                                                  static_cast<int>(i) == index);
+        if (auto* panel = seat->gameObject()->getInChildren<LDUIPlayerController>(true)) {
+            if (static_cast<int>(i) == index)
+                panel->Focus();
+            else
+                panel->NoFocus();
+        }
     }
 }
 
@@ -272,8 +331,11 @@ void LDGameLogicController::WinGame(LDChessManager* chessManager) {
     if (user != nullptr && user->PlayerManager.PlayerColorEnum == colour) {
         LDDataManager::deleteFileSaveGame();
         isEnd = true;
+        if (PopupGameController != nullptr) PopupGameController->isEnd = true;
+        LDTimePlayManager::getInstance()->StopGame();
         clockRunning_ = false;
         matchEnd_ = runtime().time().realtimeSinceStartup();
+        startRoutine(ShowPopupResultAfter(true));
         if (!LDBetteryManager::getModeOnline()) startRoutine(FinishedEarly());
     }
 }
@@ -290,9 +352,12 @@ void LDGameLogicController::StopGame() {
     StopAll();
     if (!LDBetteryManager::getModeOnline()) LDDataManager::deleteFileSaveGame();
     isEnd = true;
+    if (PopupGameController != nullptr) PopupGameController->isEnd = true;
+    LDTimePlayManager::getInstance()->StopGame();
     if (clockRunning_) matchEnd_ = runtime().time().realtimeSinceStartup();
     clockRunning_ = false;
     isStopped = true;
+    startRoutine(ShowPopupResultAfter(false));
 }
 
 void LDGameLogicController::StopAll() {
@@ -332,6 +397,278 @@ void LDGameLogicController::AddPopupResult(LDPlayerController* playerController)
     }
     RankSlots[rank] = playerController;
     playerController->PlayerManager.WinIndex = rank + 1;
+    showRank(playerController, rank);
+}
+
+void LDGameLogicController::AddPopupResultLoadGame(LDPlayerController* playerController) {
+    const int rank = GetWinIndex();
+    if (playerController == nullptr || rank < 0) return;
+    RankSlots[rank] = playerController;
+    playerController->PlayerManager.WinIndex = rank + 1;
+    showRank(playerController, rank);
+}
+
+void LDGameLogicController::showRank(LDPlayerController* playerController, int rank) {
+    const int seat = ReturnPlayerIndexByTurn(playerController->PlayerManager.PlayerColorEnum);
+    if (seat >= 0 && seat < static_cast<int>(TableControllers.size()) &&
+        TableControllers[seat] != nullptr)
+        TableControllers[seat]->setWinIndex(rank);
+    if (PopupGameController != nullptr && PopupGameController->PopupResultManager != nullptr)
+        PopupGameController->PopupResultManager->Add(playerController);
+}
+
+eng::Routine LDGameLogicController::ShowPopupResultAfter(bool finishedEarly) {
+    co_await eng::Seconds(3);
+    if (PopupGameController == nullptr || PopupGameController->PopupResultManager == nullptr)
+        co_return;
+    if (finishedEarly)
+        PopupGameController->PopupResultManager->ShowUser();
+    else
+        PopupGameController->PopupResultManager->Show();
+}
+
+void LDGameLogicController::ShowPopupKickUser() {
+    if (PopupGameController != nullptr) PopupGameController->OpenPopupKickUser();
+}
+
+// ---------------------------------------------------------------- table talk
+
+void LDGameLogicController::SendEmoji(int i) {
+    const LDPlayerController* user = getUser();
+    const LDTurnEnum owner =
+        user != nullptr ? user->PlayerManager.PlayerColorEnum : LDTurnEnum::PLAYER_0;
+    SendEmojiMP(i, LDChatManager::CurrentTarget, owner);
+    if (LDBetteryManager::getModeOnline() && SendChat)
+        SendChat(LDChatEnum::EMOJI, i, LDChatManager::CurrentTarget, owner);
+}
+
+void LDGameLogicController::SendText(int i) {
+    const LDPlayerController* user = getUser();
+    const LDTurnEnum owner =
+        user != nullptr ? user->PlayerManager.PlayerColorEnum : LDTurnEnum::PLAYER_0;
+    SendTextMP(i, LDChatManager::CurrentTarget, owner);
+    if (LDBetteryManager::getModeOnline() && SendChat)
+        SendChat(LDChatEnum::TEXT, i, LDChatManager::CurrentTarget, owner);
+}
+
+void LDGameLogicController::SendEmojiMP(int i, LDTurnEnum target, LDTurnEnum owner) {
+    if (PopupGameController == nullptr || PopupGameController->PopupChatEmoji == nullptr) return;
+    const LDPopupChatEmoji& picker = *PopupGameController->PopupChatEmoji;
+    if (i < 0 || static_cast<std::size_t>(i) >= picker.ListEmoji.size()) return;
+    LDChatBubble::Fly(picker.BubbleTemplate, picker.gameObject(), ReturnPlayerByColor(owner),
+                      ReturnPlayerByColor(target), picker.ListEmoji[i], true);
+}
+
+void LDGameLogicController::SendTextMP(int i, LDTurnEnum target, LDTurnEnum owner) {
+    if (PopupGameController == nullptr || PopupGameController->PopupChatText == nullptr) return;
+    const LDPopupChatText& picker = *PopupGameController->PopupChatText;
+    if (i < 0 || static_cast<std::size_t>(i) >= picker.ListEmoji.size()) return;
+    LDChatBubble::Fly(picker.BubbleTemplate, picker.gameObject(), ReturnPlayerByColor(owner),
+                      ReturnPlayerByColor(target), picker.ListEmoji[i], false);
+}
+
+void LDGameLogicController::ActionEmoji(int index) {
+    const LDPlayerController* user = getUser();
+    if (user == nullptr) return;
+    const LDTurnEnum person = user->PlayerManager.PlayerColorEnum;
+    SendEmojiMP(index, person, person);
+    const std::vector<int> lose = LDConfig::GAMEPLAY::KEY_EMOJI_LOSE();
+    for (const LDPlayerController* seat : ListPlayer) {
+        if (seat == user) continue;
+        const LDTurnEnum colour = seat->PlayerManager.PlayerColorEnum;
+        const int pick = LDProbabilityPlayer::TalkRandom().range(0, static_cast<int>(lose.size()));
+        SendEmojiMP(lose[pick], colour, colour);
+    }
+}
+
+void LDGameLogicController::ActionEmojiChat(ACTION action, LDTurnEnum playerHorse) {
+    if (LDBetteryManager::getModeOnline()) return;
+    const LDPlayerController* user = getUser();
+    using CONFIG = LDConfig::GAMEPLAY;
+    if (action == ACTION::START_GAME || action == ACTION::REMIND_GAME) {
+        if (action == ACTION::REMIND_GAME && user != nullptr &&
+            user->PlayerManager.CountTurnOffline % 2 != 0)
+            return;
+        const bool hello = action == ACTION::START_GAME;
+        for (LDPlayerController* seat : ListPlayer)
+            if (seat != user)
+                react(seat, hello ? CONFIG::KEY_EMOJI_HELLO() : CONFIG::KEY_EMOJI_ANGRY(),
+                      hello ? CONFIG::KEY_CHAT_HELLO() : CONFIG::KEY_CHAT_ANGRY());
+        return;
+    }
+    const int index = ReturnPlayerIndexByTurn(playerHorse);
+    if (index < 0 || ListPlayer[index] == user) return;
+    LDPlayerController* seat = ListPlayer[index];
+    switch (action) {
+        case ACTION::HORSE_FIRST_FINISH:
+            startReaction(seat, CONFIG::KEY_EMOJI_WIN(), true);
+            break;
+        case ACTION::DOUBLE_DICE_SIX:
+            react(seat, CONFIG::KEY_EMOJI_WIN(), CONFIG::KEY_CHAT_KICKED_FUNNY());
+            break;
+        case ACTION::HORSE_KICKED_FUNNY:
+            react(seat, CONFIG::KEY_EMOJI_KICKED_FUNNY(), CONFIG::KEY_CHAT_KICKED_FUNNY());
+            break;
+        case ACTION::HORSE_KICKED_ANGRY:
+            react(seat, CONFIG::KEY_EMOJI_ANGRY(), CONFIG::KEY_CHAT_KICKED_ANGRY());
+            break;
+        default:
+            break;
+    }
+}
+
+void LDGameLogicController::react(LDPlayerController* seat, const std::vector<int>& emoji,
+                                  const std::vector<int>& text) {
+    switch (LDProbabilityPlayer::GetProbabilityAction()) {
+        case LDProbabilityPlayer::PROBABILITY_ACTION::EMOJI_ACTION:
+            startReaction(seat, emoji, true);
+            break;
+        case LDProbabilityPlayer::PROBABILITY_ACTION::CHAT_ACTION:
+            startReaction(seat, text, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void LDGameLogicController::startReaction(LDPlayerController* seat, const std::vector<int>& list,
+                                          bool emoji) {
+    const int delay = LDProbabilityPlayer::TalkRandom().range(3, 6);
+    startRoutine(Reaction(seat->PlayerManager.PlayerColorEnum, list, emoji, delay));
+}
+
+eng::Routine LDGameLogicController::Reaction(LDTurnEnum seat, std::vector<int> list, bool emoji,
+                                             int delay) {
+    co_await eng::Seconds(delay);
+    if (list.empty()) co_return;
+    const int pick =
+        list[LDProbabilityPlayer::TalkRandom().range(0, static_cast<int>(list.size()))];
+    if (emoji)
+        SendEmojiMP(pick, seat, seat);
+    else
+        SendTextMP(pick, seat, seat);
+}
+
+// ---------------------------------------------------------------- resuming
+
+bool LDGameLogicController::LoadGame() {
+    const std::optional<LDGameLogicData> data = LDDataManager::LoadGame();
+    if (!data) {
+        // Unreadable (reported by the store) or absent; a new match starts either way.
+        LDDataManager::deleteFileSaveGame();
+        return false;
+    }
+    const std::string misfit = ChessboardController == nullptr
+                                   ? "there is no board"
+                                   : data->CheckFits(*ChessboardController, ListPlayer.size());
+    if (!misfit.empty()) {
+        eng::Log::warning("saved match: " + misfit + "; it is deleted and a new match starts");
+        LDDataManager::deleteFileSaveGame();
+        return false;
+    }
+    LDBetteryManager::setCurrentBettery(std::stoll(data->Bettery));
+    LDBetteryManager::setCurrentChessCount(std::stoi(data->ChessCount));
+    LDTimePlayManager::getInstance()->SetTimePlay(data->TimePlay);
+
+    const std::vector<PlaySaveInfo> players = data->getPlayerInfo();
+    for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
+        LDPlayerController* seat = ListPlayer[i];
+        seat->PlayerManager = players[i].ToLDPlayerManager();
+        seat->isUser = players[i].isUser;
+        if (seat->isUser) {
+            // The person's chips, avatar and name are the profile's, not the snapshot's.
+            seat->PlayerManager.PlayerChip = LDDataManager::getPlayerChip();
+            seat->PlayerManager.PlayerAvatarID = LDDataManager::getPlayerAvatarID();
+            seat->PlayerManager.PlayerName = LDDataManager::getPlayerName();
+            seat->PlayerManager.AIStyle = 0;
+        }
+    }
+    LoadPlayerUI();
+    restoreRanks();
+
+    const std::vector<ChessSaveInfo> chess = data->getChessInfo();
+    const std::vector<LDChessManager*> tokens = ChessboardController->ReturnListChess();
+    for (std::size_t j = 0; j < tokens.size(); ++j) {
+        chess[j].CopyTo(*tokens[j]);
+        MoveChess(tokens[j]);
+    }
+    ChessboardController->ResetMiniChess();
+    turns().setCurrentTurn(data->getTurn());
+    return true;
+}
+
+void LDGameLogicController::restoreRanks() {
+    RankSlots.assign(ListPlayer.size(), nullptr);
+    if (PopupGameController != nullptr && PopupGameController->PopupResultManager != nullptr)
+        PopupGameController->PopupResultManager->Clear();
+    const int seats = static_cast<int>(ListPlayer.size());
+    for (int k = 1; k <= seats; ++k)
+        for (LDPlayerController* seat : ListPlayer)
+            if (seat->PlayerManager.WinIndex == k) {
+                AddPopupResultLoadGame(seat);
+                turns().RemovePlayer(seat->PlayerManager.PlayerColorEnum);
+                break;
+            }
+}
+
+void LDGameLogicController::LoadGameOnline(const LDGameLogicData& data) {
+    if (ChessboardController == nullptr) return;
+    ChessboardController->setEnabled(false);
+    ChessboardController->setEnabled(true);
+    ChessboardController->SetBlankAllIndex();
+    std::int64_t amount = 0;
+    const auto [end, error] =
+        std::from_chars(data.Bettery.data(), data.Bettery.data() + data.Bettery.size(), amount);
+    if (error == std::errc{} && end == data.Bettery.data() + data.Bettery.size())
+        LDBetteryManager::setCurrentBettery(amount);
+    else
+        eng::Log::warning("room snapshot: the bet \"" + data.Bettery + "\" is not a number");
+    LDTimePlayManager::getInstance()->SetTimePlay(data.TimePlay);
+    const std::vector<PlaySaveInfo> players = data.getPlayerInfo();
+    for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
+        LDPlayerController* seat = ListPlayer[i];
+        seat->setEnabled(false);
+        seat->setEnabled(true);
+        if (i >= players.size()) continue;
+        LDPlayerManager& record = seat->PlayerManager;
+        record.PlayerName = players[i].PlayerName;
+        record.PlayerAvatarID = players[i].PlayerAvatarID;
+        record.PlayerChip = players[i].PlayerChip;
+        record.ChipInGame = players[i].ChipInGame;
+        record.MissCount = players[i].MissCount;
+    }
+    for (LDPlayerController* seat : ListPlayer) seat->LoadUserUI();
+    if (IsLocalColour)
+        for (LDPlayerController* seat : ListPlayer)
+            seat->isUser = seat->PlayerManager.isUser =
+                IsLocalColour(seat->PlayerManager.PlayerColorEnum);
+    restoreRanks();
+    const std::vector<ChessSaveInfo> chess = data.getChessInfo();
+    const std::vector<LDChessManager*> tokens = ChessboardController->ReturnListChess();
+    for (std::size_t j = 0; j < tokens.size() && j < chess.size(); ++j) {
+        tokens[j]->setEnabled(false);
+        tokens[j]->setEnabled(true);
+        chess[j].CopyTo(*tokens[j]);
+        MoveChess(tokens[j]);
+    }
+    ChessboardController->ResetMiniChess();
+    turns().setCurrentTurn(data.getTurn());
+    if (ActionDiceMaster && ActionDiceMaster()) return;
+    StartTurn();
+}
+
+void LDGameLogicController::MoveChess(LDChessManager* chessManager) {
+    if (ChessboardController == nullptr || chessManager == nullptr) return;
+    if (chessManager->StateEnum == LDChessStateEnum::WAIT) return;
+    if (!ChessboardController->IsRecordConsistent(chessManager)) return;
+    ChessboardController->PlaceChess(chessManager, chessManager->StateEnum, chessManager->Index,
+                                     chessManager->CountWalk);
+    if (chessManager->StateEnum != LDChessStateEnum::RUN) return;
+    // A token saved on a slide's cell had taken the slide: it stands at the slide's end.
+    const LDChessboradIndex* cell = ChessboardController->ListIndex.at(chessManager->Index);
+    const auto* slider = cell->gameObject()->getInChildren<LDIndexSliderController>(true);
+    if (slider != nullptr && !slider->ListSlider.empty())
+        chessManager->transform().setPosition(slider->ListSlider.back());
 }
 
 std::int32_t LDGameLogicController::MatchSeconds() const {
@@ -349,8 +686,13 @@ void LDGameLogicController::ExitGame() {
     const std::int64_t after = won <= 0 ? stored + won - bet() : stored - bet();
     LDDataManager::setPlayerChip(std::max<std::int64_t>(0, after));
     user->PlayerManager.ChipInGame = won - bet();
-    // The history entry of the left match (its seats in ShortListPlayer order) is written by
-    // the match history, which this controller does not hold yet.
+    LDTurnEnum first = LDTurnEnum::UNKNOW;
+    for (const LDPlayerController* seat : ListPlayer)
+        if (seat != user) {
+            first = seat->PlayerManager.PlayerColorEnum;
+            break;
+        }
+    LDDataManager::SaveHistory(LDGameHistoryData(*this, ShortListPlayer(ListPlayer, first)));
     StopAll();
     LDDataManager::deleteFileSaveGame();
     isEnd = true;
@@ -394,7 +736,10 @@ void LDGameLogicController::LoadNewGameAgain() {
 
 void LDGameLogicController::ShowPopupExit() {
     // After the match the exit goes straight to the menu; during it the exit popup asks.
-    if (isEnd) LoadMenuScene();
+    if (PopupGameController != nullptr)
+        PopupGameController->ShowPopupExit();
+    else if (isEnd)
+        LoadMenuScene();
 }
 
 int LDGameLogicController::CompareSort(const LDPlayerController* a, const LDPlayerController* b) {

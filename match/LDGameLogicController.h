@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/LDEnums.h"
@@ -17,7 +18,10 @@ namespace TARN::LUDO {
 class LDChessboardController;
 class LDChessManager;
 class LDDiceController;
+class LDGameLogicData;
 class LDPlayerController;
+class LDPopupGameController;
+class LDTableController;
 
 // Runs one match on one board: seats the players, takes the stakes, starts every turn,
 // ranks and pays the seats that bring all tokens home, stops the match and leaves it.
@@ -46,6 +50,20 @@ public:
     // The match starts when the controller starts; set by the match screen (a board shown
     // elsewhere, as in the history view or the tools, plays no match of its own).
     bool StartsMatch = false;
+    // The screen's popups and the quadrants of the seats (index i: seat i); either may be
+    // absent on a board shown without its screen.
+    LDPopupGameController* PopupGameController = nullptr;
+    std::vector<LDTableController*> TableControllers;
+    // This match was resumed from a saved one.
+    bool isResumed = false;
+    // Offline the match is saved every real second (headless runs that never resume turn it
+    // off).
+    bool PeriodicSave = true;
+    // Online: whether a colour is played on this device; installed by the room sync.
+    static inline std::function<bool(LDTurnEnum)> IsLocalColour;
+    // Online: reports and empties the master's queued dice actions; installed by the room
+    // sync.
+    static inline std::function<bool()> ActionDiceMaster;
 
     void awake() override;
     void start() override;
@@ -93,6 +111,16 @@ public:
     void LoadNewGameAgain();
     void ShowPopupExit();
 
+    // Resumes the stored offline match onto the freshly seated board; false (and the stored
+    // match deleted) when there is none or it does not fit.
+    bool LoadGame();
+    // Rebuilds an online match from the room's snapshot.
+    void LoadGameOnline(const LDGameLogicData& data);
+    // Puts a restored token on its cell.
+    void MoveChess(LDChessManager* chessManager);
+    // Takes the next rank slot without paying.
+    void AddPopupResultLoadGame(LDPlayerController* playerController);
+
     // Real seconds since the match clock started.
     std::int32_t MatchSeconds() const;
 
@@ -102,12 +130,30 @@ public:
     // The seat of the first colour kicked a token of the second.
     virtual void Kick(LDTurnEnum turnEnumKick, LDTurnEnum turnEnum);
     // Table talk and the kick-out popup.
-    virtual void ActionEmoji(int) {}
-    virtual void ActionEmojiChat(LDEnumActionEmojiChat::ACTION, LDTurnEnum) {}
-    virtual void ShowPopupKickUser() {}
+    virtual void ActionEmoji(int index);
+    virtual void ActionEmojiChat(LDEnumActionEmojiChat::ACTION action, LDTurnEnum playerHorse);
+    virtual void ShowPopupKickUser();
+    // The person sends an emoji or a phrase to the seat the picker was opened for.
+    void SendEmoji(int i);
+    void SendText(int i);
+    // A bubble from one seat's chat position to another's.
+    void SendEmojiMP(int i, LDTurnEnum target, LDTurnEnum owner);
+    void SendTextMP(int i, LDTurnEnum target, LDTurnEnum owner);
+    // Online: sends a chosen emoji or phrase to the other devices; installed by the room sync.
+    static inline std::function<void(LDChatEnum, int, LDTurnEnum, LDTurnEnum)> SendChat;
 
 private:
     eng::Routine FinishedEarly();
+    // Saves the offline match every real second while it runs.
+    eng::Routine StartTime();
+    void restoreRanks();
+    void showRank(LDPlayerController* playerController, int rank);
+    eng::Routine ShowPopupResultAfter(bool finishedEarly);
+    eng::Routine Reaction(LDTurnEnum seat, std::vector<int> list, bool emoji, int delay);
+    // A drawn reaction of a seat (emoji, phrase or none) from these lists.
+    void react(LDPlayerController* seat, const std::vector<int>& emoji,
+               const std::vector<int>& text);
+    void startReaction(LDPlayerController* seat, const std::vector<int>& list, bool emoji);
     void sortSeats();
     void SaveLastSetting();
 

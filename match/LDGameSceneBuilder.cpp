@@ -15,6 +15,10 @@
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDPlayerController.h"
+#include "match/LDPopupGameController.h"
+#include "match/LDPopupResultManager.h"
+#include "match/LDTableController.h"
+#include "match/LDUIPlayerController.h"
 
 namespace TARN::LUDO {
 
@@ -52,7 +56,18 @@ eng::GameObject* buildBoard(eng::Runtime& rt, eng::GameObject* parent, LDRuleEnu
         seat->ChessboardController = board;
         seat->GameLogicController = game;
         game->ListPlayer.push_back(seat);
+        rt.createObject("UIPlayer", seatObject)->add<LDUIPlayerController>()->PlayerController =
+            seat;
+        game->TableControllers.push_back(
+            rt.createObject("Table" + std::to_string(i), object)->add<LDTableController>());
     }
+    eng::GameObject* popupsObject = rt.createObject("Popups", object);
+    auto* popups = popupsObject->add<LDPopupGameController>();
+    popups->GameLogicController = game;
+    popups->PopupResultManager =
+        rt.createObject("PopupResult", popupsObject)->add<LDPopupResultManager>();
+    popups->PopupResultManager->MakeSlots(seats);
+    game->PopupGameController = popups;
     return object;
 }
 

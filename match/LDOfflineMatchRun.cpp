@@ -159,6 +159,7 @@ LDOfflineMatchRun::Result LDOfflineMatchRun::playPinned(const Options& options) 
             auto* made = object->add<CountingMatch>();
             if (object->name() == "Board" + std::to_string(options.seats - 2)) game = made;
             made->verbose = &options.verbose;
+            made->PeriodicSave = options.periodicSave;
             return made;
         });
     });

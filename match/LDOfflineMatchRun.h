@@ -33,6 +33,9 @@ public:
         double maxGameSeconds = 72 * 3600;
         // Checks the board after every move (and not only at the end).
         bool checkEveryMove = true;
+        // Saves the match every real second, as the game does; a run that never resumes
+        // skips the store writes.
+        bool periodicSave = false;
         // Told of every move and turn start, as a line of text.
         std::function<void(const std::string&)> verbose;
     };

@@ -8,6 +8,30 @@ int LDProbabilityPlayer::GetProbabilitySeconds() {
     return SecondsFor(eng::Random::shared().range(0, 1000));
 }
 
+LDProbabilityPlayer::PROBABILITY_ACTION LDProbabilityPlayer::GetProbabilityAction() {
+    eng::Random& random = TalkRandom();
+    const int a = random.range(0, 1000);
+    const int c = random.range(0, 2);
+    return ActionFor(a, c);
+}
+
+LDProbabilityPlayer::PROBABILITY_ACTION LDProbabilityPlayer::ActionFor(int a, int c) {
+    const bool even = a % 2 == 0;
+    if (c == 1) {
+        if (a > static_cast<int>(PROBABILITY_ACTION::PROBABILITY_ACTION_SHOW_70))
+            return PROBABILITY_ACTION::NONE_ACTION;
+        return even ? PROBABILITY_ACTION::CHAT_ACTION : PROBABILITY_ACTION::EMOJI_ACTION;
+    }
+    if (a > static_cast<int>(PROBABILITY_ACTION::PROBABILITY_ACTION_SHOW_50))
+        return PROBABILITY_ACTION::NONE_ACTION;
+    return even ? PROBABILITY_ACTION::EMOJI_ACTION : PROBABILITY_ACTION::CHAT_ACTION;
+}
+
+eng::Random& LDProbabilityPlayer::TalkRandom() {
+    static eng::Random random(0x7a1c);
+    return random;
+}
+
 int LDProbabilityPlayer::SecondsFor(int a) {
     const bool even = a % 2 == 0;
     if (a < 700) return even ? 1 : 2;

@@ -1,0 +1,1 @@
+ludo_bench(save_bench DEPS ludo_game)

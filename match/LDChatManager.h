@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/LDEnums.h"
+
+namespace TARN::LUDO {
+
+// The seat a chat picker was opened for.
+class LDChatManager {
+public:
+    static LDChatManager* getInstance();
+
+    static inline LDTurnEnum CurrentTarget = LDTurnEnum::PLAYER_0;
+};
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/Behaviour.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+
+namespace TARN::LUDO {
+
+// The in-match speed button: steps the time scale through 1, 2 and 3.
+class LDSpeedManager : public eng::Behaviour {
+public:
+    static inline const std::array<std::string, 3> ListSpeed = {"X1", "X2", "X3"};
+
+    eng::Text* TxtSpeed = nullptr;
+    eng::Button* BtnSpeed = nullptr;
+    int Index = 0;
+
+    void awake() override;
+    void start() override;
+
+    void ClickChangeTime();
+};
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,22 @@
+#include "match/LDTimePlayGuess.h"
+
+#include "core/LDConfig.h"
+#include "data/LDBetteryManager.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+
+namespace TARN::LUDO {
+
+void LDTimePlayGuess::awake() {
+    if (TxtTimePlayGuess == nullptr) TxtTimePlayGuess = gameObject()->add<eng::Text>();
+}
+
+void LDTimePlayGuess::update() {
+    const auto& guesses = LDConfig::GAMEPLAY::KEY_LIST_TIME_GUESS;
+    const auto table = static_cast<std::size_t>(LDBetteryManager::getCurrentTableIndex());
+    const auto count = static_cast<std::size_t>(LDBetteryManager::getCurrentChessCount());
+    if (table >= guesses.size() || count >= guesses[table].size()) return;
+    TxtTimePlayGuess->setText("Thời gian chơi trung bình: " + guesses[table][count]);
+}
+
+}  // namespace TARN::LUDO

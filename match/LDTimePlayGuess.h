@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+namespace eng {
+class Text;
+}
+
+namespace TARN::LUDO {
+
+// The label with the usual length of a match of this table and token count.
+class LDTimePlayGuess : public eng::Behaviour {
+public:
+    eng::Text* TxtTimePlayGuess = nullptr;
+
+    void awake() override;
+    void update() override;
+};
+
+}  // namespace TARN::LUDO
