@@ -190,6 +190,8 @@ void LDChessboradIndex::SettingSpriteOnIndex(LDChessManager* chessManager, int o
 
 void LDChessboradIndex::MiniChess() {
     const int count = static_cast<int>(ChessManagers.size());
+    // Every turn re-lays every safe cell; most hold nothing.
+    if (count == 0) return;
     const eng::Vec3 centre = transform().position();
     if (count == 1) {
         ChessManagers.front()->Mini(1);

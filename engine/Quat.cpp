@@ -30,6 +30,12 @@ Quat Quat::euler(Vec3 d) {
 }
 
 Vec3 Quat::rotate(Vec3 v) const {
+    // Most objects are not turned. For the exact identity (all zeros positive) the full
+    // product below gives v itself, except that -0 comes out as +0 and a value that is not
+    // finite poisons everything; the shortcut gives those same bits.
+    if (w == 1 && !std::signbit(x) && !std::signbit(y) && !std::signbit(z) && x == 0 && y == 0 &&
+        z == 0 && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+        return {v.x + 0.0, v.y + 0.0, v.z + 0.0};
     const Quat p{0, v.x, v.y, v.z};
     const Quat r = *this * p * inverse();
     return {r.x, r.y, r.z};

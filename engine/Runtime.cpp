@@ -269,6 +269,12 @@ void Runtime::step() {
     MainThreadQueue::main().drain();
     runStarts();
     while (time_.nextFixedStep()) {
+        // With no fixed updates and nothing to start, a step runs no code: the fixed clock
+        // catches up step by step (the same sums) without the passes.
+        if (lists_[kFixedList].size() == 0 && starting_.empty()) {
+            time_.finishFixedSteps();
+            break;
+        }
         runList(kFixedList);
         runStarts();
     }

@@ -38,4 +38,11 @@ bool Time::nextFixedStep() {
     return true;
 }
 
+void Time::finishFixedSteps() {
+    if (fixedDeltaTime_ > 0) {
+        while (fixedTime_ + fixedDeltaTime_ <= time_ + kTolerance) fixedTime_ += fixedDeltaTime_;
+    }
+    inFixedStep_ = false;
+}
+
 }  // namespace eng

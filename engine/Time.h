@@ -48,6 +48,8 @@ private:
     // Advances the fixed clock by one step while scaled time is ahead of it; false (and
     // out of the fixed step) once it has caught up.
     bool nextFixedStep();
+    // Takes every remaining step of the frame at once and leaves the fixed step.
+    void finishFixedSteps();
 
     double startMonotonic_ = 0;
     double time_ = 0;

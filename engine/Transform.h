@@ -26,9 +26,18 @@ public:
 
     // Euler angles in degrees are the stored form, so turns past 360 can be tweened.
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 degrees) { localEuler_ = degrees; }
-    Quat localRotation() const { return Quat::euler(localEuler_); }
-    void setLocalRotation(Quat rotation) { localEuler_ = rotation.toEuler(); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localEuler_ = degrees;
+        rotationKnown_ = false;
+    }
+    Quat localRotation() const {
+        if (!rotationKnown_) {
+            localRotation_ = Quat::euler(localEuler_);
+            rotationKnown_ = true;
+        }
+        return localRotation_;
+    }
+    void setLocalRotation(Quat rotation) { setLocalEulerAngles(rotation.toEuler()); }
     Quat rotation() const;
     void setRotation(Quat rotation);
     Vec3 eulerAngles() const { return rotation().toEuler(); }
@@ -54,6 +63,10 @@ private:
     GameObject& owner_;
     Vec3 localPosition_;
     Vec3 localEuler_;
+    // World positions go through every parent's rotation; the quaternion of the stored
+    // angles is kept until they change.
+    mutable Quat localRotation_;
+    mutable bool rotationKnown_ = false;
     Vec3 localScale_ = Vec3::one();
     Vec2 size_;
 };

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "engine/HeadlessRunner.h"
 
 namespace {
@@ -94,6 +98,47 @@ TEST_F(Objects, EulerAnglesRoundTripThroughRotations) {
     eng::GameObject* spinner = rt().createObject("s");
     spinner->transform().setUp({1, 0, 0});
     expectNear(spinner->transform().up(), {1, 0, 0});
+}
+
+// The unturned shortcut must give the very bits of the full product, signed zeros and
+// values that are not finite included.
+TEST(Quat, IdentityRotationGivesTheBitsOfTheFullProduct) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {
+        0.0, -0.0, 1.5, -3.25, 1e-310, -1e300, inf, -inf, std::numeric_limits<double>::quiet_NaN()};
+    const eng::Quat turns[] = {{},
+                               {1, -0.0, 0, 0},
+                               {1, 0, 0, -0.0},
+                               eng::Quat::euler({0, 0, 0}),
+                               eng::Quat::euler({-0.0, 0, -0.0})};
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    for (const eng::Quat& q : turns) {
+        for (double a : values) {
+            for (double b : {0.0, -0.0, 2.0}) {
+                const Vec3 v{a, b, -a};
+                const eng::Quat full = q * eng::Quat{0, v.x, v.y, v.z} * q.inverse();
+                const Vec3 got = q.rotate(v);
+                EXPECT_EQ(bits(got.x), bits(full.x)) << a << ", " << b;
+                EXPECT_EQ(bits(got.y), bits(full.y)) << a << ", " << b;
+                EXPECT_EQ(bits(got.z), bits(full.z)) << a << ", " << b;
+            }
+        }
+    }
+}
+
+TEST_F(Objects, WorldPlacementFollowsEveryChangeOfTurn) {
+    eng::GameObject* board = rt().createObject("board");
+    eng::GameObject* cell = rt().createObject("cell", board);
+    cell->transform().setLocalPosition({10, 0, 0});
+    expectNear(cell->transform().position(), {10, 0, 0});
+    board->transform().setLocalEulerAngles({0, 0, 90});
+    expectNear(cell->transform().position(), {0, 10, 0});
+    board->transform().setLocalRotation(eng::Quat::euler({0, 0, 180}));
+    expectNear(cell->transform().position(), {-10, 0, 0});
+    board->transform().setRotation(eng::Quat{});
+    expectNear(cell->transform().position(), {10, 0, 0});
+    cell->transform().setEulerAngles({0, 0, -90});
+    expectNear(cell->transform().up(), {1, 0, 0});
 }
 
 TEST_F(Objects, FindByNameAndPathSeesOnlyActiveObjects) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/HeadlessRunner.h"
 #include "engine/MainThreadQueue.h"
 
@@ -39,6 +43,46 @@ TEST(Time, FixedStepsCatchUpWithScaledTime) {
     runner.runtime().time().setTimeScale(20);
     runner.step(30);
     EXPECT_EQ(counter->fixed, 50 + 1000);
+}
+
+// Fixed time keeps advancing while nothing has a fixed update, so one that joins later,
+// or one that goes quiet mid-frame and comes back, sees the steps (frame and time) of one
+// that was there all along.
+class StepLog : public eng::Behaviour {
+public:
+    std::vector<std::pair<std::uint64_t, double>> steps;
+    int stopAfter = -1;
+    void fixedUpdate() override {
+        steps.emplace_back(runtime().time().frameCount(), runtime().time().time());
+        if (static_cast<int>(steps.size()) == stopAfter) setEnabled(false);
+    }
+};
+
+TEST(Time, FixedStepsKeepTheirTimesWhenNothingListensForAWhile) {
+    const auto run = [](bool late) {
+        eng::HeadlessRunner runner(30);
+        runner.runtime().time().setTimeScale(10);
+        if (late) runner.step(4);
+        auto* log = runner.runtime().createObject("log")->add<StepLog>();
+        if (!late) {
+            runner.step(10);
+            return log->steps;
+        }
+        log->stopAfter = 25;  // quiet from the middle of the second frame on
+        runner.step(5);
+        log->setEnabled(true);
+        runner.step();
+        return log->steps;
+    };
+    const auto all = run(false);
+    const auto late = run(true);
+    std::vector<std::pair<std::uint64_t, double>> expected;
+    for (const auto& s : all) {
+        if (s.first == 5 || s.first == 10) expected.push_back(s);
+        if (s.first == 6 && expected.size() < 25) expected.push_back(s);
+    }
+    ASSERT_GT(expected.size(), 25u + 15u);  // 16 or 17 steps a frame
+    EXPECT_EQ(late, expected);
 }
 
 TEST(Time, LongRealFrameIsCappedForGameTimeOnly) {
