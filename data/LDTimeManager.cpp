@@ -86,20 +86,20 @@ void LDTimeManager::StartDownTimeDice() {
     _timeWaitDice = waitUntilSixHoursAfter(_lastRewardDice);
 }
 
-bool LDTimeManager::saveNewLastRewardSpin() {
-    if (_timeWaitSpin > 0) return false;
-    _timeWaitSpin = 0;
-    _lastRewardSpin = Now();
-    LDDataManager::setLastRewardSpin(ToDateTimeText(_lastRewardSpin));
+bool LDTimeManager::claimReward(double& wait, LocalTime& last, void (*write)(std::string_view)) {
+    if (wait > 0) return false;
+    wait = 0;
+    last = Now();
+    write(ToDateTimeText(last));
     return true;
 }
 
+bool LDTimeManager::saveNewLastRewardSpin() {
+    return claimReward(_timeWaitSpin, _lastRewardSpin, &LDDataManager::setLastRewardSpin);
+}
+
 bool LDTimeManager::saveNewLastRewardDice() {
-    if (_timeWaitDice > 0) return false;
-    _timeWaitDice = 0;
-    _lastRewardDice = Now();
-    LDDataManager::setLastRewardDice(ToDateTimeText(_lastRewardDice));
-    return true;
+    return claimReward(_timeWaitDice, _lastRewardDice, &LDDataManager::setLastRewardDice);
 }
 
 std::string LDTimeManager::FormatTime(std::int64_t hours, std::int64_t minutes,

@@ -58,6 +58,7 @@ private:
     static LocalTime loadLastReward(std::string (*read)(), void (*write)(std::string_view),
                                     const char* key);
     static double waitUntilSixHoursAfter(LocalTime last);
+    static bool claimReward(double& wait, LocalTime& last, void (*write)(std::string_view));
 
     LocalTime _lastRewardSpin;
     LocalTime _lastRewardDice;
