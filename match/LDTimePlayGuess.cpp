@@ -16,7 +16,10 @@ void LDTimePlayGuess::update() {
     const auto table = static_cast<std::size_t>(LDBetteryManager::getCurrentTableIndex());
     const auto count = static_cast<std::size_t>(LDBetteryManager::getCurrentChessCount());
     if (table >= guesses.size() || count >= guesses[table].size()) return;
-    TxtTimePlayGuess->setText("Thời gian chơi trung bình: " + guesses[table][count]);
+    const std::string& guess = guesses[table][count];
+    if (&guess == shown_) return;
+    shown_ = &guess;
+    TxtTimePlayGuess->setText("Thời gian chơi trung bình: " + guess);
 }
 
 }  // namespace TARN::LUDO

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Behaviour.h"
 
 namespace eng {
@@ -15,6 +17,10 @@ public:
 
     void awake() override;
     void update() override;
+
+private:
+    // The table entry on show, so the label is rebuilt only when the choice changes.
+    const std::string* shown_ = nullptr;
 };
 
 }  // namespace TARN::LUDO

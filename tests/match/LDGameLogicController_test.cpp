@@ -137,11 +137,10 @@ TEST_F(Match, ComputerSeatsNeverShareAColourNameOrAvatar) {
     open(LDRuleEnum::INDIA, 6);
     runner().step();
     std::set<std::string> names;
-    std::set<int> avatars, quadrants, colours;
+    std::set<int> avatars, quadrants;
     for (int colour = 0; colour < 6; ++colour) {
         const LDPlayerManager& record = seat(colour)->PlayerManager;
         EXPECT_EQ(static_cast<int>(record.PlayerColorEnum), colour);
-        colours.insert(colour);
         quadrants.insert(static_cast<int>(record.ColorTableEnum));
         if (colour == 0) continue;
         names.insert(record.PlayerName);

@@ -226,6 +226,10 @@ TEST_F(Screens, TheMatchClockCountsWholeRealSecondsOfPlay) {
     LDBetteryManager::setCurrentChessCount(1);
     runner->step();
     EXPECT_EQ(guess->TxtTimePlayGuess->text(), "Thời gian chơi trung bình: 40p-50p");
+    // A choice changed while the screen is open shows on the next frame.
+    LDBetteryManager::setCurrentChessCount(2);
+    runner->step();
+    EXPECT_EQ(guess->TxtTimePlayGuess->text(), "Thời gian chơi trung bình: 1h-1h30p");
 }
 
 TEST_F(Screens, ASeatPanelShowsItsColoursAndThePersonsMarks) {

@@ -90,6 +90,8 @@ TEST(LudoSimMoves, RefusesImpossiblePositionsNamingTheProblem) {
                        {"seat": 0, "slot": 1, "state": "WAIT"}]})",
          "given twice"},
         {"dice", R"({"rule": "INDIA", "seats": 4, "dice": 7})", "dice must be 1 to 6"},
+        {"wrapping", R"({"rule": "INDIA", "seats": 4, "dice": 4294967298})",
+         "\"dice\" must be a whole number"},
     };
     for (const Case& c : cases) {
         const SimRun run = moves(c.position, c.name, true);

@@ -2,8 +2,10 @@
 // every seat, the move the rules prepare for each token and the answers the seats ask for.
 // Positions are validated first: a bad file is refused with exit status 2.
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,8 +60,14 @@ struct Position {
 int integer(const Json& object, const char* key, const std::string& where) {
     if (!object.contains(key)) throw Refused(where + ": \"" + key + "\" is missing");
     const Json& value = object.at(key);
-    if (!value.is_number_integer())
-        throw Refused(where + ": \"" + key + "\" must be a whole number");
+    // Range-checked before narrowing, so a huge number cannot wrap round into an accepted one.
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
+                          : value.is_number_integer() && value.get<std::int64_t>() >= lowest &&
+                                value.get<std::int64_t>() <= highest;
+    if (!fits) throw Refused(where + ": \"" + key + "\" must be a whole number");
     return value.get<int>();
 }
 
