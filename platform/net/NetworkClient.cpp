@@ -171,6 +171,15 @@ bool NetworkClient::send(const json& message) {
     return true;
 }
 
+// Offline, the only member is the local one: a call it reaches comes straight back.
+void NetworkClient::deliverLocalRpc(const std::string& name, const std::vector<Value>& args) {
+    deliverLocal({{"t", "rpc"},
+                  {"from", room_.localActor},
+                  {"time", std::llround(networkTime() * 1000)},
+                  {"name", name},
+                  {"args", argsToJson(args)}});
+}
+
 void NetworkClient::deliverLocal(json message) {
     std::weak_ptr<bool> alive = alive_;
     queue_.post([this, alive, message = std::move(message)] {
@@ -364,13 +373,7 @@ bool NetworkClient::rpc(const std::string& name, RpcTarget target, const std::ve
     if (!inRoom()) return false;
     if (target == RpcTarget::One) return false;  // use rpcTo
     if (offline_) {
-        if (target == RpcTarget::All) {
-            deliverLocal({{"t", "rpc"},
-                          {"from", room_.localActor},
-                          {"time", std::llround(networkTime() * 1000)},
-                          {"name", name},
-                          {"args", argsToJson(args)}});
-        }
+        if (target == RpcTarget::All) deliverLocalRpc(name, args);
         return true;
     }
     return send({{"t", "rpc"},
@@ -383,11 +386,7 @@ bool NetworkClient::rpcTo(int actor, const std::string& name, const std::vector<
     if (!inRoom()) return false;
     if (offline_) {
         if (actor != room_.localActor) return false;
-        deliverLocal({{"t", "rpc"},
-                      {"from", room_.localActor},
-                      {"time", std::llround(networkTime() * 1000)},
-                      {"name", name},
-                      {"args", argsToJson(args)}});
+        deliverLocalRpc(name, args);
         return true;
     }
     return send({{"t", "rpc"},

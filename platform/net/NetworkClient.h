@@ -93,6 +93,7 @@ private:
     bool send(const nlohmann::json& message);
     // Offline: hand a server-shaped message to the main thread as if it had arrived.
     void deliverLocal(nlohmann::json message);
+    void deliverLocalRpc(const std::string& name, const std::vector<Value>& args);
     void onMessage(const nlohmann::json& message);
     void onClosed(const std::string& reason);
     void applyJoined(const nlohmann::json& message);

@@ -67,6 +67,11 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
 
     void open(std::string host, std::uint16_t port, std::string hello) {
         if (conn) abort(conn);
+        {
+            // Samples the old connection took after the caller's reset must not survive.
+            std::lock_guard lock(clockMutex);
+            clock.reset();
+        }
         auto c = std::make_shared<Connection>(io);
         conn = c;
         c->host = host + ":" + std::to_string(port);
@@ -122,6 +127,9 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
 
     void received(const Ptr& c, json message, double now) {
         std::string kind = message.value("t", "");
+        // A connection being replaced still delivers; its clock samples belong to another
+        // server session.
+        if (c != conn) return;
         if (kind == "pong") {
             auto it = c->pingSent.find(message.value("id", std::int64_t{0}));
             if (it != c->pingSent.end()) {
@@ -139,7 +147,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
                 tick(c);
             }
         }
-        if (c == conn && handlers.message) handlers.message(std::move(message));
+        if (handlers.message) handlers.message(std::move(message));
     }
 
     void sample(double sent, std::int64_t serverMs, double received) {

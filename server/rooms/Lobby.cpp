@@ -36,7 +36,7 @@ Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
     double now = now_();
     conns_.emplace(id,
                    Conn(peer, std::move(remote),
-                        RateLimiter(options_.rateLimitPerSecond, options_.rateBurst, now), now));
+                        MessageBucket(options_.rateLimitPerSecond, options_.rateBurst, now), now));
     logInfo("connect", {{"conn", id}, {"remote", conns_.at(id).remote}});
     return id;
 }

@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "platform/net/protocol/ClientMessage.h"
+#include "server/rooms/MessageBucket.h"
 #include "server/rooms/Peer.h"
-#include "server/rooms/RateLimiter.h"
 #include "server/rooms/Room.h"
 #include "server/rooms/RoomsOptions.h"
 #include "server/rooms/UserRegistry.h"
@@ -42,11 +42,11 @@ public:
 
 private:
     struct Conn {
-        Conn(Peer& p, std::string r, RateLimiter l, double seen)
+        Conn(Peer& p, std::string r, MessageBucket l, double seen)
             : peer(&p), remote(std::move(r)), limiter(l), lastSeen(seen) {}
         Peer* peer;
         std::string remote;
-        RateLimiter limiter;
+        MessageBucket limiter;
         double lastSeen;
         bool welcomed = false;
         std::string user;

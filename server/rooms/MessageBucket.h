@@ -4,10 +4,11 @@
 
 namespace ludo::server {
 
-// Token bucket: `burst` messages at once, refilled at `perSecond`.
-class RateLimiter {
+// Token bucket of one connection: `burst` messages at once, refilled at `perSecond`. Named
+// apart from the backend's RateLimiter, which shares the namespace and the program.
+class MessageBucket {
 public:
-    RateLimiter(double perSecond, double burst, double now)
+    MessageBucket(double perSecond, double burst, double now)
         : perSecond_(perSecond), burst_(burst), tokens_(burst), last_(now) {}
 
     bool allow(double now) {
