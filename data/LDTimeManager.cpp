@@ -14,9 +14,8 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::int64_t kTicksPerMicrosecond = 10;
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-// Local ticks at 1 January 1970: days from year 1 to 1970 in the proleptic Gregorian calendar.
-constexpr std::int64_t kTicksAtUnixEpoch = 719162LL * 86400 * kTicksPerSecond;
+constexpr std::int64_t kTicksPerSecond = eng::Clock::kTicksPerSecond;
+constexpr std::int64_t kTicksAtUnixEpoch = eng::Clock::kTicksAtUnixEpoch;
 constexpr double kSixHours = 6 * 3600.0;
 
 std::unique_ptr<LDTimeManager>& instanceSlot() {

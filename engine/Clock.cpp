@@ -13,10 +13,6 @@ SystemClock& systemClock() {
 
 Clock* installed = nullptr;
 
-// Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
-constexpr std::int64_t kDaysToUnixEpoch = 719162;
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-
 }  // namespace
 
 Clock::WallTime Clock::localNow() const {
@@ -28,7 +24,7 @@ std::int64_t Clock::localTicks() const {
     auto sinceEpoch = std::chrono::duration_cast<
         std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
         localNow().time_since_epoch());
-    return kDaysToUnixEpoch * 86400 * kTicksPerSecond + sinceEpoch.count();
+    return kTicksAtUnixEpoch + sinceEpoch.count();
 }
 
 Clock& Clock::current() {

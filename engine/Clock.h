@@ -25,6 +25,10 @@ public:
     // 100-nanosecond intervals since 1 January of year 1, 00:00 local time.
     std::int64_t localTicks() const;
 
+    static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    // Ticks at 1 January 1970: days from year 1 to 1970 in the proleptic Gregorian calendar.
+    static constexpr std::int64_t kTicksAtUnixEpoch = 719162LL * 86400 * kTicksPerSecond;
+
     // The clock everything uses; the system clock until a test installs another.
     static Clock& current();
     // Installs a clock (not owned) or, with nullptr, the system clock again.
