@@ -23,6 +23,8 @@ struct RoomsOptions {
     double emptyRoomTtlSeconds = 60;
     // A connection that cannot take its queued output is closed rather than buffered.
     std::size_t maxQueuedBytes = 1024 * 1024;
+    // A closing connection whose output does not drain in this long is reset.
+    double closeTimeoutSeconds = 5;
     std::size_t maxRooms = 100000;
     // Where users (identifier and token hash) are kept; empty keeps them in memory only.
     std::string usersFile;

@@ -11,7 +11,7 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
 WsSession::WsSession(boost::asio::ip::tcp::socket socket, Lobby& lobby, const RoomsOptions& options)
-    : ws_(std::move(socket)), lobby_(lobby), options_(options) {
+    : ws_(std::move(socket)), closeTimer_(ws_.get_executor()), lobby_(lobby), options_(options) {
     boost::system::error_code ec;
     auto endpoint = beast::get_lowest_layer(ws_).socket().remote_endpoint(ec);
     if (!ec) remote_ = endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
@@ -76,8 +76,8 @@ void WsSession::send(std::shared_ptr<const std::string> frame) {
         closing_ = true;
         boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
             self->lost("output queue full");
-            self->queue_.clear();
-            self->abort();
+            self->dropQueue();
+            self->cutOff();
         });
         return;
     }
@@ -91,15 +91,25 @@ void WsSession::doWrite() {
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
 }
 
+void WsSession::dropQueue() {
+    // The frame being written stays owned until its handler has run.
+    std::size_t keep = writing_ && !queue_.empty() ? 1 : 0;
+    while (queue_.size() > keep) {
+        queuedBytes_ -= queue_.back()->size();
+        queue_.pop_back();
+    }
+}
+
 void WsSession::onWrite(beast::error_code ec) {
     writing_ = false;
     if (ec) {
-        queue_.clear();
+        dropQueue();
         lost(ec.message());
         return;
     }
     queuedBytes_ -= queue_.front()->size();
     queue_.pop_front();
+    if (aborted_) return;
     if (!queue_.empty()) {
         doWrite();
     } else if (closing_ && !registered_) {
@@ -110,6 +120,12 @@ void WsSession::onWrite(beast::error_code ec) {
 void WsSession::close() {
     registered_ = false;
     closing_ = true;
+    // A client that stopped reading would hold a pending write, and so the close, for good.
+    closeTimer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options_.closeTimeoutSeconds)));
+    closeTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (!ec) self->cutOff();
+    });
     if (!writing_) doClose();
 }
 
@@ -118,9 +134,18 @@ void WsSession::doClose() {
                     [self = shared_from_this()](beast::error_code) { self->abort(); });
 }
 
+void WsSession::cutOff() {
+    // Reset rather than queue a FIN behind output the client will never read.
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).socket().set_option(boost::asio::socket_base::linger(true, 0), ec);
+    abort();
+}
+
 void WsSession::abort() {
     registered_ = false;
     closing_ = true;
+    aborted_ = true;
+    closeTimer_.cancel();
     beast::error_code ec;
     beast::get_lowest_layer(ws_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ec);
     beast::get_lowest_layer(ws_).socket().close(ec);

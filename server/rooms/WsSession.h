@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -32,9 +33,12 @@ private:
     void doWrite();
     void onWrite(boost::beast::error_code ec);
     void doClose();
+    void dropQueue();
+    void cutOff();
     void lost(std::string_view reason);
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+    boost::asio::steady_timer closeTimer_;
     boost::beast::flat_buffer buffer_;
     Lobby& lobby_;
     const RoomsOptions& options_;
@@ -43,6 +47,7 @@ private:
     bool registered_ = false;  // the lobby knows this connection
     bool closing_ = false;
     bool writing_ = false;
+    bool aborted_ = false;  // the socket is closed; nothing more is written
     std::deque<std::shared_ptr<const std::string>> queue_;
     std::size_t queuedBytes_ = 0;
 };
