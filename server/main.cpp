@@ -1,10 +1,14 @@
 // ludo-server: the realtime rooms (WebSocket) and the cloud backend (HTTP) in one process.
 #include <CLI/CLI.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
@@ -12,6 +16,25 @@
 #include "server/backend/BackendService.h"
 #include "server/rooms/RoomsCommandLine.h"
 #include "server/rooms/RoomsServer.h"
+
+namespace {
+
+// Exit statuses (docs/backend.md): 1 the backend could not start, 2 a refused command
+// line, 3 a port or address that cannot be listened on.
+constexpr int kExitStartFailed = 1;
+constexpr int kExitCommandLine = 2;
+constexpr int kExitCannotListen = 3;
+
+int cannotListen(std::string_view service, const std::string& address, std::uint16_t port,
+                 const boost::system::system_error& error) {
+    ludo::server::logError("listenFailed", {{"service", service},
+                                            {"address", address},
+                                            {"port", port},
+                                            {"error", error.code().message()}});
+    return kExitCannotListen;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace ludo::server;
@@ -27,21 +50,38 @@ int main(int argc, char** argv) {
     BackendCommandLine backendOptions;
     backendOptions.add(app);
     addRoomsOptions(app, options.rooms);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : kExitCommandLine;
+    }
+    boost::system::error_code badAddress;
+    boost::asio::ip::make_address(options.address, badAddress);
+    if (badAddress) {
+        std::fprintf(stderr, "ludo-server: --address %s is not an IP address\n",
+                     options.address.c_str());
+        return kExitCommandLine;
+    }
     if (backendOptions.granting()) return backendOptions.grant(options.dataDir);
     options.rooms.usersFile = options.dataDir + "/rooms-users.txt";
 
     boost::asio::io_context io{1};
     RoomsServer rooms(io, options.address, options.port, options.rooms);
-    rooms.start();
+    try {
+        rooms.start();
+    } catch (const boost::system::system_error& error) {
+        return cannotListen("rooms", options.address, options.port, error);
+    }
 
     std::unique_ptr<BackendService> backend;
     try {
         backend = std::make_unique<BackendService>(io, options.dataDir, backendOptions.settings);
         backend->start(options.address, options.backendPort);
+    } catch (const boost::system::system_error& error) {
+        return cannotListen("backend", options.address, options.backendPort, error);
     } catch (const std::exception& error) {
         logError("backend_start_failed", {{"what", error.what()}});
-        return 1;
+        return kExitStartFailed;
     }
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);

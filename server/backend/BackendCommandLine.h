@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "server/SettingRange.h"
 #include "server/backend/BackendService.h"
 #include "server/backend/BackendSettings.h"
 
@@ -19,15 +20,15 @@ public:
         app.add_option("--ticket-lifetime", settings.ticketLifetimeSeconds,
                        "seconds a session ticket stays valid")
             ->capture_default_str()
-            ->check(CLI::PositiveNumber);
+            ->check(settingRange(1, 365 * 86400));
         app.add_option("--backend-rate-limit", settings.requestsPerSecond,
                        "backend requests per second allowed per player")
             ->capture_default_str()
-            ->check(CLI::PositiveNumber);
+            ->check(settingRange(0.01, 1e9));
         app.add_option("--backend-rate-burst", settings.requestBurst,
                        "backend requests a player may send at once above the rate")
             ->capture_default_str()
-            ->check(CLI::PositiveNumber);
+            ->check(settingRange(1, 1e9));
 
         grant_ = app.add_subcommand("grant-item",
                                     "grant item instances to a player in --data-dir and exit");

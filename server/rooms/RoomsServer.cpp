@@ -85,19 +85,11 @@ RoomsServer::~RoomsServer() {
 }
 
 std::uint16_t RoomsServer::start() {
-    try {
-        tcp::endpoint endpoint(asio::ip::make_address(impl_->address), impl_->port);
-        impl_->acceptor.open(endpoint.protocol());
-        impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
-        impl_->acceptor.bind(endpoint);
-        impl_->acceptor.listen(asio::socket_base::max_listen_connections);
-    } catch (const boost::system::system_error& e) {
-        logError("listenFailed", {{"service", "rooms"},
-                                  {"address", impl_->address},
-                                  {"port", impl_->port},
-                                  {"error", e.what()}});
-        throw;
-    }
+    tcp::endpoint endpoint(asio::ip::make_address(impl_->address), impl_->port);
+    impl_->acceptor.open(endpoint.protocol());
+    impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
+    impl_->acceptor.bind(endpoint);
+    impl_->acceptor.listen(asio::socket_base::max_listen_connections);
     std::uint16_t bound = impl_->acceptor.local_endpoint().port();
     logInfo("listening", {{"service", "rooms"}, {"address", impl_->address}, {"port", bound}});
     impl_->accept();

@@ -19,7 +19,8 @@ public:
     RoomsServer(const RoomsServer&) = delete;
     RoomsServer& operator=(const RoomsServer&) = delete;
 
-    // Binds and listens; logs "listening" with the bound port, which it returns.
+    // Binds and listens; logs "listening" with the bound port, which it returns. Throws
+    // boost::system::system_error when it cannot.
     std::uint16_t start();
     // Stops accepting and drops every connection.
     void stop();
