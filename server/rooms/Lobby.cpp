@@ -19,7 +19,9 @@ std::string roomKey(const std::string& app, const std::string& name) {
 }
 
 std::shared_ptr<const std::string> frame(const json& message) {
-    return std::make_shared<const std::string>(message.dump());
+    // Replacing bad UTF-8 keeps a stray byte from throwing out of the event loop.
+    return std::make_shared<const std::string>(
+        message.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 }  // namespace
@@ -98,7 +100,7 @@ void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
     }
     Room* room = roomOf(conn);
     if (!room) {
-        error(conn, m.op, "notInRoom", "join a room first");
+        refuse(conn, m.op, "notInRoom", "join a room first");
         return;
     }
     switch (m.kind) {
@@ -235,6 +237,10 @@ void Lobby::rejoin(ConnId id, Conn& conn, const net::ClientMessage& m) {
 }
 
 void Lobby::enter(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m) {
+    if (room.closedOut.count(conn.user)) {
+        refuse(conn, m.op, "kicked", "the master client closed this user out of the room");
+        return;
+    }
     if (RoomMember* member = room.memberByUser(conn.user)) {
         activate(id, conn, room, *member);  // a kept place is taken back
         return;
@@ -390,7 +396,11 @@ void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessa
                 return;
             }
             logInfo("kick", {{"room", room.name}, {"by", conn.actor}, {"actor", m.actor}});
-            closeConn(target->conn, "kicked", "the master client closed this connection");
+            // The place is not kept: a kicked member may not come back with its token.
+            room.closedOut.insert(target->user);
+            ConnId kicked = target->conn;
+            leaveRoom(conns_.at(kicked), false);
+            closeConn(kicked, "kicked", "the master client closed this connection");
             return;
         }
         case ClientKind::LoadScene:

@@ -30,6 +30,7 @@ struct Room {
     net::Props props;
     bool open = true;
     std::set<std::string> expected;   // users with a reserved place
+    std::set<std::string> closedOut;  // users the master client kicked: never let back in
     std::vector<RoomMember> members;  // ascending member numbers
     int nextActor = 1;
     int master = 0;  // 0 when nobody is active

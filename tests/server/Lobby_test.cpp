@@ -207,7 +207,34 @@ TEST_F(LobbyTest, OnlyTheMasterMayUseMasterOperations) {
     say(a, {{"t", "kick"}, {"actor", 2}});
     EXPECT_TRUE(b.peer.closed);
     EXPECT_EQ(b.peer.last("error").value("code", ""), "kicked");
-    EXPECT_TRUE(a.peer.last("memberLeft").value("inactive", false));
+    EXPECT_FALSE(a.peer.last("memberLeft").value("inactive", true));
+}
+
+TEST_F(LobbyTest, AKickedUserStaysOutOfThatRoomEvenWithItsToken) {
+    Client& a = joinRoom("r", {{"max", 4}, {"ttl", -1}});
+    Client& b = joinRoom("r", {{"max", 4}, {"ttl", -1}});
+    const std::string token = b.peer.last("welcome").value("token", "");
+    say(a, {{"t", "kick"}, {"actor", b.actor}});
+    ASSERT_TRUE(b.peer.closed);
+    for (const char* op : {"rejoin", "join", "joinOrCreate", "rejoin"}) {
+        SCOPED_TRACE(op);
+        Client& again = *clients.emplace_back(std::make_unique<Client>());
+        again.id = lobby().connect(again.peer, "test");
+        say(again, {{"t", "hello"},
+                    {"v", 1},
+                    {"app", "a"},
+                    {"version", "1"},
+                    {"user", b.user},
+                    {"token", token}});
+        ASSERT_FALSE(again.peer.last("welcome").is_null());
+        say(again, {{"t", op}, {"room", "r"}, {"options", {{"max", 4}}}});
+        EXPECT_TRUE(again.peer.last("joined").is_null());
+        // Closing the room to others keeps the kicked user out just the same.
+        say(a, {{"t", "setRoomOpen"}, {"open", false}});
+    }
+    Client& stranger = connect();
+    say(stranger, {{"t", "join"}, {"room", "r"}});
+    EXPECT_EQ(stranger.peer.last("error").value("code", ""), "closed");
 }
 
 TEST_F(LobbyTest, BadInputClosesTheConnectionWithAnError) {

@@ -106,6 +106,19 @@ TEST(RoomsServer, RefusedMasterRequestIsAnsweredAndLogged) {
     EXPECT_EQ(error.value("op", ""), "loadScene");
     EXPECT_TRUE(server.waitForLog({"refused", bUser, "loadScene"}));
     for (const auto& m : a.drain()) EXPECT_NE(m.value("t", ""), "scene");
+
+    // Outside a room every act is refused and logged alike.
+    RawPeer outside(server.port());
+    std::string outsideUser = outside.hello().value("user", "");
+    for (const json& m : {json{{"t", "kick"}, {"actor", 1}}, json{{"t", "setMaster"}, {"actor", 1}},
+                          json{{"t", "loadScene"}, {"scene", "GameOnline"}},
+                          json{{"t", "setRoomProps"}, {"props", {{"k", {{"i", 1}}}}}}}) {
+        const std::string op = m.value("t", "");
+        SCOPED_TRACE(op);
+        outside.send(m);
+        EXPECT_EQ(outside.waitFor("error").value("code", ""), "notInRoom");
+        EXPECT_TRUE(server.waitForLog({"refused", outsideUser, op}));
+    }
 }
 
 }  // namespace
