@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "server/LogThrottle.h"
 #include "server/ServerLog.h"
 #include "server/backend/BackendApi.h"
 
@@ -93,7 +94,9 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
             if (error == asio::error::operation_aborted || !acceptor.is_open()) break;
             if (error) {
                 // Out of descriptors and the like: pause instead of spinning.
-                logError("backend_accept_failed", {{"what", error.message()}});
+                if (std::uint64_t suppressed = 0; acceptLog.allow(suppressed))
+                    logError("backend_accept_failed",
+                             {{"what", error.message()}, {"suppressed", suppressed}});
                 asio::steady_timer pause(io, std::chrono::milliseconds(100));
                 co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
                 continue;
@@ -185,6 +188,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
     asio::io_context& io;
     BackendApi& api;
     tcp::acceptor acceptor;
+    LogThrottle acceptLog{std::chrono::seconds(1)};
     std::unordered_set<beast::tcp_stream*> streams;
     std::vector<PendingRequest*> batch;
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <list>
 
+#include "server/LogThrottle.h"
 #include "server/ServerLog.h"
 #include "server/rooms/Lobby.h"
 #include "server/rooms/WsSession.h"
@@ -33,23 +34,30 @@ struct RoomsServer::Impl {
           options(options),
           lobby(options, steadySeconds),
           acceptor(io),
+          acceptPause(io),
           timer(io) {}
 
     void accept() {
         acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
             if (ec) {
                 if (ec == asio::error::operation_aborted) return;
-                // Out of descriptors and the like: log, keep serving the others.
-                logError("acceptFailed", {{"error", ec.message()}});
-            } else {
-                boost::system::error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                auto session = std::make_shared<WsSession>(std::move(socket), lobby, this->options);
-                sessions.push_back(session);
-                session->run();
-                if (sessions.size() % 1024 == 0) {
-                    sessions.remove_if([](const auto& s) { return s.expired(); });
-                }
+                // Out of descriptors and the like: keep serving the others, and pause
+                // rather than spin on a failure that repeats at once.
+                if (std::uint64_t suppressed = 0; acceptLog.allow(suppressed))
+                    logError("acceptFailed", {{"error", ec.message()}, {"suppressed", suppressed}});
+                acceptPause.expires_after(std::chrono::milliseconds(100));
+                acceptPause.async_wait([this](boost::system::error_code waited) {
+                    if (!waited) accept();
+                });
+                return;
+            }
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            auto session = std::make_shared<WsSession>(std::move(socket), lobby, this->options);
+            sessions.push_back(session);
+            session->run();
+            if (sessions.size() % 1024 == 0) {
+                sessions.remove_if([](const auto& s) { return s.expired(); });
             }
             accept();
         });
@@ -72,6 +80,8 @@ struct RoomsServer::Impl {
     RoomsOptions options;
     Lobby lobby;
     tcp::acceptor acceptor;
+    asio::steady_timer acceptPause;
+    LogThrottle acceptLog{std::chrono::seconds(1)};
     asio::steady_timer timer;
     std::list<std::weak_ptr<WsSession>> sessions;
 };
@@ -101,6 +111,7 @@ void RoomsServer::stop() {
     if (!impl_) return;
     boost::system::error_code ignored;
     impl_->acceptor.close(ignored);
+    impl_->acceptPause.cancel();
     impl_->timer.cancel();
     for (auto& weak : impl_->sessions)
         if (auto session = weak.lock()) session->abort();

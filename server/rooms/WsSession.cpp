@@ -5,6 +5,9 @@
 
 #include <chrono>
 
+#include "server/LogThrottle.h"
+#include "server/ServerLog.h"
+
 namespace ludo::server {
 
 namespace beast = boost::beast;
@@ -32,7 +35,14 @@ void WsSession::run() {
 }
 
 void WsSession::onAccept(beast::error_code ec) {
-    if (ec) return;  // not a WebSocket client; nothing registered yet
+    if (ec) {
+        // Not a WebSocket client; nothing registered yet. Scanners may try thousands.
+        static LogThrottle throttle(std::chrono::seconds(1));
+        if (std::uint64_t suppressed = 0; throttle.allow(suppressed))
+            logError("handshakeFailed",
+                     {{"remote", remote_}, {"error", ec.message()}, {"suppressed", suppressed}});
+        return;
+    }
     id_ = lobby_.connect(*this, remote_);
     registered_ = true;
     doRead();

@@ -90,6 +90,29 @@ TEST(RoomsServer, OversizedAndFloodingClientsAreAnsweredAndClosed) {
     EXPECT_TRUE(server.waitForLog({"\"closed\"", "\"rateLimited\""}));
 }
 
+TEST(RoomsServer, FailedHandshakesAreLoggedAtMostOncePerSecond) {
+    ServerProcess server;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::socket socket(io);
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), server.port()});
+        boost::asio::write(socket, boost::asio::buffer(std::string("GET / HTTP/1.1\r\n\r\n")));
+        boost::system::error_code ec;
+        char byte;
+        socket.read_some(boost::asio::buffer(&byte, 1), ec);  // the server answers or hangs up
+    }
+    EXPECT_TRUE(server.waitForLog({"handshakeFailed", "127.0.0.1"}));
+    server.stop();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int lines = 0;
+    for (const auto& line : server.output())
+        lines += line.find("handshakeFailed") != std::string::npos;
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 1 + static_cast<int>(seconds));
+}
+
 TEST(RoomsServer, RefusedMasterRequestIsAnsweredAndLogged) {
     ServerProcess server;
     RawPeer a(server.port());
