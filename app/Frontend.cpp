@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "app/Presenter.h"
 #include "engine/Clock.h"
 #include "engine/HeadlessRunner.h"
@@ -12,6 +14,32 @@
 namespace app {
 
 namespace {
+
+SDL_Keycode keycodeOf(const KeyPress& press) {
+    switch (press.key) {
+        case Key::Escape:
+            return SDLK_ESCAPE;
+        case Key::Enter:
+            return SDLK_RETURN;
+        case Key::Space:
+            return SDLK_SPACE;
+        case Key::Tab:
+            return SDLK_TAB;
+        case Key::Backspace:
+            return SDLK_BACKSPACE;
+        case Key::Left:
+            return SDLK_LEFT;
+        case Key::Right:
+            return SDLK_RIGHT;
+        case Key::Up:
+            return SDLK_UP;
+        case Key::Down:
+            return SDLK_DOWN;
+        case Key::Digit:
+            return SDLK_0 + press.digit;
+    }
+    return SDLK_UNKNOWN;
+}
 
 std::optional<KeyPress> keyOf(const SDL_KeyboardEvent& e) {
     KeyPress press;
@@ -141,6 +169,57 @@ eng::Vec2 Frontend::canvasPoint(int windowX, int windowY) const {
     return presenter_->letterbox().toCanvas(pixel);
 }
 
+eng::Vec2 Frontend::windowPoint(eng::Vec2 canvasPoint) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const eng::Vec2 pixel = presenter_->letterbox().toPixel(canvasPoint);
+    return {pixel.x * ww / pw, pixel.y * wh / ph};
+}
+
+void Frontend::click(eng::Vec2 canvasPoint) {
+    if (window_ == nullptr) {
+        input_->pointerDown(canvasPoint);
+        frame();
+        input_->pointerUp(canvasPoint);
+        frame();
+        return;
+    }
+    const eng::Vec2 at = windowPoint(canvasPoint);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.button.type = type;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(at.x));
+        e.button.y = static_cast<Sint32>(std::lround(at.y));
+        SDL_PushEvent(&e);
+        frame();
+    }
+}
+
+void Frontend::key(const KeyPress& press) {
+    if (window_ == nullptr) {
+        input_->keyDown(press);
+        frame();
+        input_->keyUp(press);
+        frame();
+        return;
+    }
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.key.type = type;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = keycodeOf(press);
+        e.key.keysym.mod = press.shift ? KMOD_LSHIFT : KMOD_NONE;
+        SDL_PushEvent(&e);
+        frame();
+    }
+}
+
 void Frontend::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -200,10 +279,10 @@ void Frontend::frame() {
         headless_->step();
     }
     stage_.update(runtime(), realSeconds);
-    if (presenter_ != nullptr) {
-        presenter_->draw(
-            stage_, {input_->pressed(), input_->focused(), selection_ ? selection_() : nullptr});
-        if (window_ != nullptr) SDL_RenderPresent(renderer_);
+    // Offscreen frames are drawn only when a picture is asked for.
+    if (window_ != nullptr) {
+        draw();
+        SDL_RenderPresent(renderer_);
     }
     if (onFrame_) onFrame_();
 }
@@ -215,9 +294,14 @@ void Frontend::run() {
 bool Frontend::screenshot(const std::filesystem::path& file) {
     if (presenter_ == nullptr) return false;
     // A window's back buffer is undefined after it was shown, so the frame is drawn again.
+    draw();
+    return presenter_->screenshot(file);
+}
+
+void Frontend::draw() {
+    if (presenter_ == nullptr) return;
     presenter_->draw(stage_,
                      {input_->pressed(), input_->focused(), selection_ ? selection_() : nullptr});
-    return presenter_->screenshot(file);
 }
 
 }  // namespace app

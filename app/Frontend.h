@@ -58,6 +58,11 @@ public:
     // Told when the person closes the window, before the run ends.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
+    // A person's click at a canvas point, or a key pressed and let go, over two frames. In
+    // the window they go through SDL's event queue as real mouse and key events.
+    void click(eng::Vec2 canvasPoint);
+    void key(const KeyPress& press);
+
     // One frame: events, the game's step, the stage, the picture.
     void frame();
     // Until the window is closed or the game quits.
@@ -66,10 +71,13 @@ public:
     // False without a picture (plain headless) or when the file cannot be written.
     bool screenshot(const std::filesystem::path& file);
     bool draws() const { return presenter_ != nullptr; }
+    // Draws the current stage into the window's back buffer or the offscreen surface.
+    void draw();
 
 private:
     void pumpEvents();
     eng::Vec2 canvasPoint(int windowX, int windowY) const;
+    eng::Vec2 windowPoint(eng::Vec2 canvasPoint) const;
 
     Mode mode_;
     bool ok_ = false;

@@ -7,6 +7,7 @@
 #include "app/DrawList.h"
 #include "app/Frontend.h"
 #include "app/Letterbox.h"
+#include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -46,11 +47,10 @@ bool number(const std::string& word, double& out) {
     return end != word.c_str() && *end == '\0';
 }
 
-eng::GameObject* findNamed(const eng::GameObject& object, const std::string& name) {
-    if (object.name() == name) return const_cast<eng::GameObject*>(&object);
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        if (eng::GameObject* found = findNamed(*object.child(i), name)) return found;
-    return nullptr;
+void findNamed(const eng::GameObject& object, const std::string& name,
+               std::vector<eng::GameObject*>& found) {
+    if (object.name() == name) found.push_back(const_cast<eng::GameObject*>(&object));
+    for (std::size_t i = 0; i < object.childCount(); ++i) findNamed(*object.child(i), name, found);
 }
 
 std::optional<KeyPress> keyNamed(const std::string& name) {
@@ -66,6 +66,12 @@ std::optional<KeyPress> keyNamed(const std::string& name) {
     return std::nullopt;
 }
 
+bool isOpen(const eng::GameObject* object) {
+    const auto* animator = object != nullptr ? object->get<eng::Animator>() : nullptr;
+    return object != nullptr && object->activeInHierarchy() && animator != nullptr &&
+           animator->getBool(eng::Animator::kOpen);
+}
+
 std::string textOf(const eng::GameObject& object) {
     const auto* text = object.get<eng::Text>();
     return text != nullptr ? text->text() : std::string();
@@ -75,15 +81,21 @@ std::string textOf(const eng::GameObject& object) {
 
 eng::GameObject* ScriptRunner::resolve(const std::string& path) const {
     const std::size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
+    std::vector<eng::GameObject*> heads;
     eng::Runtime& rt = frontend_.runtime();
-    for (std::size_t i = 0; i < rt.rootCount(); ++i) {
-        eng::GameObject* head = findNamed(*rt.root(i), first);
-        if (head == nullptr) continue;
-        if (slash == std::string::npos) return head;
-        if (eng::GameObject* found = head->findChild(path.substr(slash + 1))) return found;
+    for (std::size_t i = 0; i < rt.rootCount(); ++i)
+        findNamed(*rt.root(i), path.substr(0, slash), heads);
+    // A screen may hold the same names several times (one board per table size): the
+    // one on screen wins.
+    eng::GameObject* first = nullptr;
+    for (eng::GameObject* head : heads) {
+        eng::GameObject* found =
+            slash == std::string::npos ? head : head->findChild(path.substr(slash + 1));
+        if (found == nullptr) continue;
+        if (found->activeInHierarchy()) return found;
+        if (first == nullptr) first = found;
     }
-    return nullptr;
+    return first;
 }
 
 double ScriptRunner::realNow() const {
@@ -126,10 +138,7 @@ bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool r
     const eng::Vec2 at{item->frame.tx, item->frame.ty};
     if (frontend_.stage().drawList().buttonAt(at) != button)
         return fail(line, line.words[1] + " is covered by something drawn over it");
-    frontend_.input().pointerDown(at);
-    frontend_.frame();
-    frontend_.input().pointerUp(at);
-    frontend_.frame();
+    frontend_.click(at);
     return true;
 }
 
@@ -197,10 +206,7 @@ bool ScriptRunner::runLine(const Line& line) {
             // Script points are canvas pixels from the top-left corner.
             const eng::Vec2 at{seconds - Letterbox::kCanvasWidth / 2,
                                Letterbox::kCanvasHeight / 2 - y};
-            frontend_.input().pointerDown(at);
-            frontend_.frame();
-            frontend_.input().pointerUp(at);
-            frontend_.frame();
+            frontend_.click(at);
             return true;
         }
         if (!needs(1)) return fail(line, "click needs a path or a point");
@@ -224,10 +230,7 @@ bool ScriptRunner::runLine(const Line& line) {
         if (!needs(1)) return fail(line, "key needs a name");
         const auto press = keyNamed(w[1]);
         if (!press) return fail(line, "unknown key " + w[1]);
-        frontend_.input().keyDown(*press);
-        frontend_.frame();
-        frontend_.input().keyUp(*press);
-        frontend_.frame();
+        frontend_.key(*press);
         return true;
     }
     if (command == "type") {
@@ -255,6 +258,22 @@ bool ScriptRunner::runLine(const Line& line) {
             eng::GameObject* o = resolve(w[1]);
             return (o != nullptr && o->activeInHierarchy()) == wanted;
         });
+    }
+    if (command == "wait-open" || command == "wait-closed") {
+        if (!needs(1)) return fail(line, command + " needs a path");
+        double timeout = kDefaultTimeout;
+        if (w.size() > 2 && !number(w[2], timeout)) return fail(line, "bad timeout");
+        const bool wanted = command == "wait-open";
+        return waitFor(line, timeout, w[1] + (wanted ? " to open" : " to close"),
+                       [&] { return isOpen(resolve(w[1])) == wanted; });
+    }
+    if (command == "check-open") {
+        if (!needs(2) || (w[2] != "yes" && w[2] != "no"))
+            return fail(line, "check-open needs a path and yes or no");
+        checkpoint(line);
+        if (isOpen(resolve(w[1])) != (w[2] == "yes"))
+            return fail(line, w[1] + (w[2] == "yes" ? " is not open" : " is open"));
+        return true;
     }
     if (command == "wait-text") {
         if (!needs(2)) return fail(line, "wait-text needs a path and a text");

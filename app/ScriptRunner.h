@@ -29,7 +29,7 @@ public:
     const std::string& failure() const { return failure_; }
 
     // The object at a path of names: the first segment anywhere in the tree, the rest
-    // below it; inactive objects included. Null when there is none.
+    // below it; an active match before an inactive one. Null when there is none.
     eng::GameObject* resolve(const std::string& path) const;
 
 private:
