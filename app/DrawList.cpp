@@ -98,8 +98,20 @@ void DrawList::visit(const eng::GameObject& object, const Affine& parent, float 
         const ClipRect own = boundsOf(frame, t.size());
         inner = clip ? intersect(*clip, own) : own;
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        visit(*object.child(i), frame, alpha, inner, walk);
+    // Siblings go in ascending draw order; equal ones (and those without) keep their order.
+    std::vector<const eng::GameObject*> children;
+    children.reserve(object.childCount());
+    bool ordered = false;
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        children.push_back(object.child(i));
+        ordered = ordered || object.child(i)->drawOrder().has_value();
+    }
+    if (ordered) {
+        std::stable_sort(children.begin(), children.end(), [](const auto* a, const auto* b) {
+            return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
+        });
+    }
+    for (const eng::GameObject* child : children) visit(*child, frame, alpha, inner, walk);
 }
 
 const DrawItem* DrawList::itemOf(const eng::GameObject* object) const {

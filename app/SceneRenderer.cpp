@@ -142,13 +142,12 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
 
 void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     const eng::Image& image = *item.image;
-    const PictureCache::Picture* picture = nullptr;
-    if (!image.picture().empty()) {
-        picture = pictures_.get(image.picture());
-        if (picture == nullptr) return;
-    }
+    // An image without a picture draws nothing, as the screen format says.
+    if (image.picture().empty()) return;
+    const PictureCache::Picture* picture = pictures_.get(image.picture());
+    if (picture == nullptr) return;
     double w = item.size.x / 2, h = item.size.y / 2;
-    if (picture != nullptr && image.preserveAspect() && picture->height > 0 && h > 0) {
+    if (image.preserveAspect() && picture->height > 0 && h > 0) {
         const double ratio = static_cast<double>(picture->width) / picture->height;
         if (w / h > ratio)
             w = h * ratio;
@@ -168,8 +167,8 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
                         h, oc.withAlpha(oc.a * image.color().a * item.alpha));
         }
     }
-    drawPolygon(picture != nullptr ? picture->texture : pictures_.white(), item.frame, unit, -w, -h,
-                w, h, shaded(image.color(), shade, item.alpha));
+    drawPolygon(picture->texture, item.frame, unit, -w, -h, w, h,
+                shaded(image.color(), shade, item.alpha));
 }
 
 void SceneRenderer::drawText(const DrawItem& item, float shade) {

@@ -7,12 +7,15 @@
 #include <iostream>
 #include <map>
 
+#include "app/AssetFolder.h"
 #include "app/AudioOutput.h"
 #include "app/Frontend.h"
 #include "app/GameSession.h"
 #include "app/KeyboardPlay.h"
 #include "app/ScriptRunner.h"
+#include "engine/AssetStore.h"
 #include "engine/Clock.h"
+#include "engine/Runtime.h"
 
 int main(int argc, char** argv) {
     using TARN::LUDO::LDRuleEnum;
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string script;
     std::string screenshotDir;
+    std::filesystem::path assets = LUDO_ASSET_DIR;
     app::GameSession::Options session;
     session.profile = app::GameSession::defaultProfile();
     const std::map<std::string, LDRuleEnum> rules{{"ludo", LDRuleEnum::INDIA},
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seats", session.seats, "2 to 6 (Ludo only; the others seat four)");
     cli.add_option("--tokens", session.tokens, "tokens per seat, 2 to 4");
     cli.add_option("--bet", session.bet, "chips each seat stakes");
+    cli.add_option("--assets", assets, "folder of the built assets");
     cli.add_flag("--auto", session.autoPlay, "the computer plays your seat too");
     cli.add_option("--profile", session.profile, "folder of the player's profile");
     CLI11_PARSE(cli, argc, argv);
@@ -47,13 +52,20 @@ int main(int argc, char** argv) {
     options.mode = !headless               ? app::Frontend::Mode::Window
                    : screenshotDir.empty() ? app::Frontend::Mode::Headless
                                            : app::Frontend::Mode::Offscreen;
+    // The store lives in the runtime, which the front end makes; pictures are read lazily.
+    eng::AssetStore* store = nullptr;
+    options.pictures = [&store](std::string_view name) { return store->picture(name); };
     app::Frontend frontend(options);
+    store = &frontend.runtime().assets();
+    app::loadAssetFolder(assets, *store);
     if (!frontend.ok()) {
         std::cerr << "ludo: cannot open the window; try --headless\n";
         return 3;
     }
     std::unique_ptr<app::AudioOutput> audio;
-    if (!headless) audio = std::make_unique<app::AudioOutput>(nullptr);
+    if (!headless)
+        audio = std::make_unique<app::AudioOutput>(
+            [store](std::string_view name) { return store->sound(name); });
     app::GameSession game(frontend.runtime(), session, audio.get());
     app::KeyboardPlay keyboard(frontend.runtime());
     frontend.input().setGameKeys(

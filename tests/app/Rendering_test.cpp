@@ -41,6 +41,7 @@ class Drawing : public ::testing::Test {
 protected:
     void SetUp() override {
         pictures_["red"] = png(20, 20, kRed);
+        pictures_["white"] = png(20, 20, {255, 255, 255, 255});
         pictures_["wide"] = png(40, 20, kRed);
         Frontend::Options options;
         options.mode = Frontend::Mode::Offscreen;
@@ -62,6 +63,7 @@ protected:
         o->transform().setLocalPosition({at.x, at.y, 0});
         o->transform().setSize(size);
         auto* made = o->add<eng::Image>();
+        made->setPicture("white");
         made->setColor(color);
         return made;
     }
@@ -97,14 +99,22 @@ protected:
 TEST_F(Drawing, ChildrenCoverParentsInactiveAndClosedObjectsAreHidden) {
     eng::Image* back = image("Back", {0, 0}, {200, 200}, eng::Color::bytes(0, 0, 255));
     image("Front", {50, 0}, {100, 100}, eng::Color::white(), back->gameObject())->setPicture("red");
+    // A draw order lifts an earlier sibling over a later one.
+    image("Raised", {0, 80}, {40, 40}, eng::Color::bytes(255, 255, 0), back->gameObject())
+        ->gameObject()
+        ->setDrawOrder(1);
+    image("Later", {0, 80}, {40, 40}, eng::Color::bytes(0, 255, 255), back->gameObject());
     eng::Image* hidden = image("Hidden", {-60, 0}, {40, 40}, eng::Color::bytes(0, 255, 0));
     hidden->gameObject()->setActive(false);
+    image("NoPicture", {0, -300}, {100, 100}, eng::Color::white())->setPicture("");
     eng::Image* popup = image("Popup", {0, 300}, {100, 100}, eng::Color::bytes(0, 255, 0));
     popup->gameObject()->add<eng::Animator>()->setBool(eng::Animator::kOpen, false);
     snap();
-    EXPECT_TRUE(near(at(50, 0), 255, 0, 0));    // picture over its parent
-    EXPECT_TRUE(near(at(-60, 0), 0, 0, 255));   // the inactive child leaves the parent showing
-    EXPECT_TRUE(near(at(0, 300), 16, 18, 23));  // closed popup: the background shows
+    EXPECT_TRUE(near(at(50, 0), 255, 0, 0));  // picture over its parent
+    EXPECT_TRUE(near(at(0, 80), 255, 255, 0));
+    EXPECT_TRUE(near(at(-60, 0), 0, 0, 255));    // the inactive child leaves the parent showing
+    EXPECT_TRUE(near(at(0, 300), 16, 18, 23));   // closed popup: the background shows
+    EXPECT_TRUE(near(at(0, -300), 16, 18, 23));  // an image without a picture draws nothing
 
     popup->gameObject()->get<eng::Animator>()->setBool(eng::Animator::kOpen, true);
     for (int i = 0; i < 30; ++i) frontend_->frame();
