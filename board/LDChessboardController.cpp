@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/LDBoardHooks.h"
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
@@ -10,9 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "match/LDGameLogicController.h"
-#include "match/LDPlayerController.h"
-#include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
 
@@ -108,7 +106,7 @@ void LDChessboardController::LoadIndexHorse() {
         ChessContainer = runtime().createObject("ChessContainer", gameObject());
     for (std::size_t i = 0; i < ChessContainer->childCount(); ++i)
         ChessContainer->child(i)->destroy();
-    const std::vector<LDTurnEnum> seats = LDTurnManager::getInstance()->getListPlayer();
+    const std::vector<LDTurnEnum> seats = LDBoardHooks::TurnOrder();
     const auto& counts = LDConfig::GAMEPLAY::KEY_COUNT_CHESS;
     const int countIndex = LDBetteryManager::getCurrentChessCount();
     const int count = countIndex >= 0 && countIndex < static_cast<int>(counts.size())
@@ -120,11 +118,8 @@ void LDChessboardController::LoadIndexHorse() {
     for (std::size_t i = 0; i < seated; ++i) {
         LDTurnEnum colour = seats[i];
         auto colourTable = static_cast<LDColorTableEnum>(i);
-        if (GameLogicController != nullptr && i < GameLogicController->ListPlayer.size()) {
-            const LDPlayerManager& player = GameLogicController->ListPlayer[i]->PlayerManager;
-            colour = player.PlayerColorEnum;
-            colourTable = player.ColorTableEnum;
-        }
+        if (GameLogicController != nullptr)
+            GameLogicController->SeatColours(i, colour, colourTable);
         LDListChess list;
         const int slots = std::min(count, static_cast<int>(ListHouse[i].List.size()));
         for (int a = 0; a < slots; ++a) {
@@ -379,8 +374,7 @@ void LDChessboardController::reactToKick(LDChessManager* mover, LDChessManager* 
 }
 
 void LDChessboardController::reactToFinish(LDChessManager* mover) {
-    if (GameLogicController == nullptr || GameLogicController->isFirstHorse) return;
-    GameLogicController->isFirstHorse = true;
+    if (GameLogicController == nullptr || !GameLogicController->TakeFirstFinish()) return;
     GameLogicController->ActionEmojiChat(ACTION::HORSE_FIRST_FINISH, mover->ColorEnum);
 }
 
@@ -658,9 +652,8 @@ bool LDChessboardController::CheckChessAllWait(const std::vector<LDChessManager*
 }
 
 bool LDChessboardController::CheckIsUser(const LDChessManager* chessManager) const {
-    if (GameLogicController == nullptr) return false;
-    const int seat = GameLogicController->ReturnPlayerIndexByTurn(chessManager->ColorEnum);
-    return seat >= 0 && GameLogicController->ListPlayer[seat]->isUser;
+    return GameLogicController != nullptr &&
+           GameLogicController->IsUserColour(chessManager->ColorEnum);
 }
 
 // ---------------------------------------------------------------- recording a move
@@ -685,12 +678,9 @@ void LDChessboardController::ChessRun(LDChessManager* chessManager) {
     if (rule == LDRuleEnum::GERMANY) CheckEnd(chessManager);
     if (rule != LDRuleEnum::INDIA && LDBetteryManager::getModeOnline() &&
         (Dice == nullptr || Dice->Result != 6)) {
-        if (GameLogicController != nullptr) {
-            if (LDPlayerController* seat =
-                    GameLogicController->ReturnPlayerByColor(chessManager->ColorEnum))
-                seat->CountTurn = 0;
-        }
-        LDTurnManager::getInstance()->NextTurn();
+        if (GameLogicController != nullptr)
+            GameLogicController->ResetTurnCount(chessManager->ColorEnum);
+        LDBoardHooks::PassTurn();
     }
     CheckAnimation(chessManager);
     CheckStopGame(chessManager);

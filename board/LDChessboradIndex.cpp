@@ -1,5 +1,7 @@
 #include "board/LDChessboradIndex.h"
 
+#include "board/LDBoardHooks.h"
+
 #include <algorithm>
 
 #include "board/LDChessController.h"
@@ -10,8 +12,6 @@
 #include "engine/Graphic.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
-#include "match/LDSoundManager.h"
-#include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
 
@@ -66,7 +66,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
         if (isFill && ChessManager != nullptr) {
             kickOccupant(chessManager);
         } else if (!walkedSix) {
-            LDTurnManager::getInstance()->NextTurn();
+            LDBoardHooks::PassTurn();
         }
         isFill = true;
         ChessManager = chessManager;
@@ -75,7 +75,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
     }
     stackArrival(chessManager);
     if (chessManager->StateEnum == LDChessStateEnum::END) {
-        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
         controller->Animation_End();
         return;
     }
@@ -85,7 +85,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
         controller->NextIndex ==
             LDConfig::GAMEPLAY::KEY_INDEX_START()[table][chessManager->IndexMP])
         return;
-    LDTurnManager::getInstance()->NextTurn();
+    LDBoardHooks::PassTurn();
 }
 
 void LDChessboradIndex::SetFillGermany(LDChessManager* chessManager) {
@@ -98,7 +98,7 @@ void LDChessboradIndex::SetFillGermany(LDChessManager* chessManager) {
     }
     stackArrival(chessManager);
     if (chessManager->StateEnum == LDChessStateEnum::END) {
-        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
         chessManager->Controller()->Animation_End();
     }
 }
@@ -126,7 +126,7 @@ void LDChessboradIndex::SetFillChina(LDChessManager* chessManager) {
     SettingSpriteOnIndex(chessManager);
     MiniChess();
     if (!kicked && chessManager->StateEnum == LDChessStateEnum::END) {
-        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
         chessManager->Controller()->Animation_End();
     }
 }
