@@ -26,6 +26,8 @@ public:
     // True once per match: the first token of the match reached its end cell.
     virtual bool TakeFirstFinish() = 0;
 
+    // The turn passes to the next colour of the turn order.
+    virtual void AdvanceTurn() = 0;
     virtual void StartTurn() = 0;
     virtual void WinGame(LDChessManager* chessManager) = 0;
     virtual void Kick(LDTurnEnum turnEnumKick, LDTurnEnum turnEnum) = 0;

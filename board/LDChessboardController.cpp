@@ -8,6 +8,7 @@
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -125,7 +126,12 @@ void LDChessboardController::LoadIndexHorse() {
         for (int a = 0; a < slots; ++a) {
             GameObject* object = runtime().createObject("Chess", ChessContainer);
             LDChessManager* token = object->add<LDChessManager>();
-            object->add<LDChessController>()->ChessManager = token;
+            auto* controller = object->add<LDChessController>();
+            controller->ChessManager = token;
+            // Pressing a token whose move is offered to the person chooses that move; the
+            // button lives on the token's own object.
+            controller->button = object->add<eng::Button>();
+            controller->button->addListener([controller] { controller->OnClick(); });
             LDChessHouseIndex* slot = ListHouse[i].List[a];
             object->transform().setPosition(slot->transform().position());
             token->IndexMP = static_cast<int>(i);
@@ -678,9 +684,10 @@ void LDChessboardController::ChessRun(LDChessManager* chessManager) {
     if (rule == LDRuleEnum::GERMANY) CheckEnd(chessManager);
     if (rule != LDRuleEnum::INDIA && LDBetteryManager::getModeOnline() &&
         (Dice == nullptr || Dice->Result != 6)) {
-        if (GameLogicController != nullptr)
+        if (GameLogicController != nullptr) {
             GameLogicController->ResetTurnCount(chessManager->ColorEnum);
-        LDBoardHooks::PassTurn();
+            GameLogicController->AdvanceTurn();
+        }
     }
     CheckAnimation(chessManager);
     CheckStopGame(chessManager);

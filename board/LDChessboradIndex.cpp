@@ -6,6 +6,7 @@
 
 #include "board/LDChessController.h"
 #include "board/LDChessManager.h"
+#include "board/LDChessboardController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/GameObject.h"
@@ -52,6 +53,11 @@ void LDChessboradIndex::kickOccupant(LDChessManager* arriving) {
     arriving->Controller()->Kick(occupant);
 }
 
+void LDChessboradIndex::passTurn(LDChessManager* mover) {
+    const LDChessboardController* board = mover->Controller()->chessboardController;
+    if (board != nullptr && board->GameLogicController) board->GameLogicController->AdvanceTurn();
+}
+
 void LDChessboradIndex::stackArrival(LDChessManager* chessManager) {
     if (isHasEffect) PlayEffectStar();
     ChessManagers.push_back(chessManager);
@@ -66,7 +72,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
         if (isFill && ChessManager != nullptr) {
             kickOccupant(chessManager);
         } else if (!walkedSix) {
-            LDBoardHooks::PassTurn();
+            passTurn(chessManager);
         }
         isFill = true;
         ChessManager = chessManager;
@@ -85,7 +91,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
         controller->NextIndex ==
             LDConfig::GAMEPLAY::KEY_INDEX_START()[table][chessManager->IndexMP])
         return;
-    LDBoardHooks::PassTurn();
+    passTurn(chessManager);
 }
 
 void LDChessboradIndex::SetFillGermany(LDChessManager* chessManager) {

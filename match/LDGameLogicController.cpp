@@ -272,6 +272,18 @@ void LDGameLogicController::LoadPlayerUI() {
 
 // ---------------------------------------------------------------- turns
 
+// The road of a turn: StartTurn asks the seat of the current colour to play (BeginPlay
+// starts its clock). The person presses the dice button, a computer seat waits its think
+// time; the dice throw, and the board prepares every token's move for the face. The person
+// presses the button of an offered token, or the computer opponent picks one; the token
+// walks, and its arrival settles the turn: a six (and in Ludo a kick or a finish) keeps it,
+// anything else comes here, as does a seat with no move, a seat out of time and a seat
+// that brings its last token home. AdvanceTurn moves the turn order on, and the next
+// StartTurn begins the next turn.
+void LDGameLogicController::AdvanceTurn() {
+    turns().NextTurn();
+}
+
 void LDGameLogicController::StartTurn() {
     StartTurnMP();
 }
@@ -344,7 +356,7 @@ void LDGameLogicController::WinGame(LDChessManager* chessManager) {
     // Advance before removing: a removed current colour would leave the turn stuck on it.
     if (LDBetteryManager::getCurrentRule() == LDRuleEnum::INDIA ||
         turns().getCurrentTurn() == colour)
-        turns().NextTurn();
+        AdvanceTurn();
     turns().RemovePlayer(colour);
     AddPopupResult(ReturnPlayerByColor(colour));
 

@@ -87,6 +87,8 @@ public:
     void LoadPlayer();
     void LoadPlayerUI();
 
+    // The one step that passes the turn on (the road of a turn is told beside it).
+    void AdvanceTurn() override;
     void StartTurn() override;
     void StartTurnMP();
     void PlayerPlay(LDPlayerController* playerController);

@@ -33,6 +33,10 @@ eng::GameObject* buildBoard(eng::Runtime& rt, eng::GameObject* parent, LDRuleEnu
     eng::GameObject* diceObject = rt.createObject("Dice", object);
     auto* dice = diceObject->add<LDDiceController>();
     dice->This = diceObject->add<eng::Button>();
+    // The person throws by pressing the dice; the dice takes presses only while the person
+    // may throw (LDDiceController::AcceptClick). The dice lives and dies with its board.
+    dice->This->setInteractable(false);
+    dice->This->addListener([game] { game->PlayClick(); });
     game->StartsMatch = true;
     game->ChessboardController = board;
     game->DiceController = dice;

@@ -131,6 +131,8 @@ public:
 private:
     // The person on this device, playing by hand (not through the automatic play).
     bool playsByHand() const;
+    // Through the match controller's one step that passes the turn.
+    void advanceTurn();
     eng::Routine BeginPlayAfterPause();
     eng::Routine CountDownOfflineRoutine();
     eng::Routine CountDownAIOfflineRoutine(int seconds);

@@ -15,7 +15,6 @@ namespace {
 // hooks, installed with this file so that every program with a turn order has them.
 [[maybe_unused]] const bool hooksInstalled = [] {
     LDBoardHooks::ListPlayer = [] { return LDTurnManager::getInstance()->getListPlayer(); };
-    LDBoardHooks::NextTurn = [] { LDTurnManager::getInstance()->NextTurn(); };
     LDBetteryManager::TableIndexChanged = [](int tableIndex) {
         LDTurnManager::getInstance()->setListPlayer(tableIndex + 2);
         // A new seat count starts with full opponent pools.
