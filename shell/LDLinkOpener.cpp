@@ -45,7 +45,7 @@ bool LDLinkOpener::IsOpenable(const std::string& link) {
 
 bool LDLinkOpener::Open(const std::string& link) {
     if (!IsOpenable(link)) {
-        eng::Log::warning("link refused (only https:// links open): " + link);
+        eng::Log::warning("link refused: only https:// links without spaces open");
         return false;
     }
     const bool started = Launch ? Launch(link) : spawnOpener(link);

@@ -44,6 +44,8 @@ protected:
 
     void TearDown() override {
         LDSoundManager::getInstance()->Output = nullptr;
+        // The music plays on across launches of one process, as across screens.
+        LDSoundManager::getInstance()->StopBackGroundMusic();
         LDLinkOpener::Launch = nullptr;
         LDTurnManager::isAuto = false;
         runner_.reset();
@@ -85,16 +87,22 @@ protected:
         return found;
     }
 
-    // Presses the button at the path; false when it is missing or refuses the press.
+    // Presses the button at the path and lets a frame run; false when it is missing or
+    // refuses the press.
     bool press(const std::string& path) {
+        const bool taken = tap(path);
+        frames(1);
+        return taken;
+    }
+
+    // Presses the button without running a frame.
+    bool tap(const std::string& path) {
         eng::GameObject* found = object(path);
         if (found == nullptr) return false;
         eng::Button* button = found->get<eng::Button>();
         EXPECT_NE(button, nullptr) << path << " is no button";
         if (button == nullptr) return false;
-        const bool taken = button->click();
-        frames(1);
-        return taken;
+        return button->click();
     }
 
     bool isOpen(const std::string& popup) {
