@@ -47,6 +47,7 @@
 #include "shell/LDPopupChooseRuleOnline.h"
 #include "shell/LDPopupLoading.h"
 #include "shell/LDPopupMenuController.h"
+#include "shell/LDPopupMenuGame.h"
 #include "shell/LDPopupPlayGameController.h"
 #include "shell/LDPopupStatisticManager.h"
 #include "shell/LDScenes.h"
@@ -614,6 +615,16 @@ void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
     });
     rt.createObject("BtnExit", screen->gameObject())->add<eng::Button>()->addListener([buttons] {
         buttons->ExitGameClick();
+    });
+    eng::GameObject* menuObject = rt.createObject("PopupMenuGame", screen->gameObject());
+    menuObject->add<eng::Animator>();
+    auto* menuGame = menuObject->add<LDPopupMenuGame>();
+    menuGame->PopupGameController = popups;
+    rt.createObject("BtnMenuGame", screen->gameObject())
+        ->add<eng::Button>()
+        ->addListener([menuGame] { menuGame->Show(); });
+    rt.createObject("BtnResult", menuObject)->add<eng::Button>()->addListener([menuGame] {
+        menuGame->ShowPopupResult();
     });
 }
 

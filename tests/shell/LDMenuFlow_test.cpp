@@ -6,6 +6,8 @@
 #include "data/LDMoneyFormats.h"
 #include "data/LDPopupHistoryManager.h"
 #include "match/LDPlayerController.h"
+#include "match/LDPopupGameController.h"
+#include "match/LDPopupResultManager.h"
 #include "shell/LDButtonChooseGameController.h"
 
 namespace TARN::LUDO::testing {
@@ -113,6 +115,39 @@ TEST_F(MenuFlow, ClosingDuringAMatchOffersToContinueAndAbandoningRecordsALoss) {
     EXPECT_EQ(history->Rows().front()->TxtResult->text(), "\b\b\bLose");
     ASSERT_TRUE(history->Rows().front()->gameObject()->get<eng::Button>()->click());
     EXPECT_TRUE(isOpen("Menu/PopupChessboard"));
+}
+
+}  // namespace
+}  // namespace TARN::LUDO::testing
+
+namespace TARN::LUDO::testing {
+namespace {
+
+TEST_F(MenuFlow, TheBoardMenuTogglesTheResultAndLeavingAsksFirst) {
+    launch();
+    ASSERT_TRUE(press("Menu/PopupStatistic/Panel/Scroll/Content/Setup0"));
+    ASSERT_TRUE(press("Menu/PopupPlayGame/Panel/BtnPlay"));
+    frames(2);
+    ASSERT_NE(game(), nullptr);
+    ASSERT_TRUE(press("GameScene/BtnMenuGame"));
+    EXPECT_TRUE(isOpen("GameScene/PopupMenuGame"));
+    auto* result = game()->PopupGameController->PopupResultManager;
+    ASSERT_TRUE(press("GameScene/PopupMenuGame/BtnResult"));
+    EXPECT_TRUE(result->isShow);
+    ASSERT_TRUE(press("GameScene/PopupMenuGame/BtnResult"));
+    EXPECT_FALSE(result->isShow);
+
+    ASSERT_TRUE(press("GameScene/BtnExit"));
+    const std::string exit = "GameScene/Board2/Popups/PopupExit";
+    ASSERT_TRUE(isOpen(exit));
+    EXPECT_EQ(text(exit + "/TxtDes"), "Exit game will lose");
+    ASSERT_TRUE(press(exit + "/BtnNo"));
+    EXPECT_FALSE(isOpen(exit));
+    ASSERT_TRUE(press("GameScene/BtnExit"));
+    ASSERT_TRUE(press(exit + "/BtnYes"));
+    frames(1);
+    EXPECT_TRUE(onMenu());
+    EXPECT_EQ(LDDataManager::getGameLose(), 1);
 }
 
 }  // namespace
