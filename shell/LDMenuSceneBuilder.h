@@ -12,6 +12,9 @@ class LDPopupMenuController;
 // popup, wired to the menu's button manager.
 class LDMenuSceneBuilder {
 public:
+    // The compiled screen it lays the menu out from, when the asset store holds it.
+    static constexpr const char* kScreen = "Menu";
+
     static LDPopupMenuController* Build(eng::Runtime& runtime);
     // Registers the menu and the offline board of each rule set under their screen names.
     static void RegisterScenes(eng::Runtime& runtime);

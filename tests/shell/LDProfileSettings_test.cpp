@@ -122,7 +122,7 @@ TEST_F(ProfileSettings, SwitchesAreStoredAndTheSoundSwitchClickIsAlwaysHeard) {
     ASSERT_TRUE(press(page + "BtnSound"));
     EXPECT_FALSE(LDDataManager::getAudio());
     EXPECT_EQ(sounds, std::vector<LDSoundEnum>{LDSoundEnum::BUTTON});
-    EXPECT_EQ(object(page + "BtnSound")->get<eng::Image>()->picture(), "ui/switch_off");
+    EXPECT_EQ(object(page + "BtnSound")->get<eng::Image>()->picture(), "menu/switch_off");
     ASSERT_TRUE(press(page + "BtnVibration"));
     EXPECT_EQ(sounds.size(), 1u);
     ASSERT_TRUE(press(page + "BtnSound"));
@@ -151,7 +151,7 @@ TEST_F(ProfileSettings, SwitchesAreStoredAndTheSoundSwitchClickIsAlwaysHeard) {
 TEST_F(ProfileSettings, AvatarAndBackgroundChoicesAreStoredAndShown) {
     launch();
     ASSERT_TRUE(press("Menu/Bottom/BtnProfile"));
-    ASSERT_TRUE(press("Menu/PopupProfile/Panel/Page1/PageProfile/Avatar4"));
+    ASSERT_TRUE(press("Menu/PopupProfile/Panel/Page1/PageProfile/Avatars/Avatar4"));
     EXPECT_EQ(LDDataManager::getPlayerAvatarID(), 4);
     EXPECT_EQ(object("Menu/Header/BtnAvatar")->get<eng::Image>()->picture(), "avatar/4");
 
