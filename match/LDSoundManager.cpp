@@ -1,5 +1,6 @@
 #include "match/LDSoundManager.h"
 
+#include "board/LDBoardHooks.h"
 #include "data/LDDataManager.h"
 #include "services/WebConfig.h"
 
@@ -11,6 +12,12 @@ namespace {
 bool profileReadable() {
     return CORE::WebConfig::Instance().HasPhoneInfos();
 }
+
+// The board plays its cues through this hook, installed with the file that plays them.
+[[maybe_unused]] const bool hookInstalled = (
+    LDBoardHooks::PlayEffect =
+        [](LDSoundEnum cue) { LDSoundManager::getInstance()->PlayEffect(cue); },
+    true);
 
 }  // namespace
 

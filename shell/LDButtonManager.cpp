@@ -6,14 +6,14 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
-#include "data/LDPopupChessboardManager.h"
-#include "data/LDPopupHistoryManager.h"
+#include "data/LDGameLogicData.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Wait.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameLogicData.h"
 #include "match/LDInfoUserController.h"
+#include "match/LDListChooseColorManager.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDPlayerController.h"
 #include "match/LDPopupChangeNameManager.h"
 #include "match/LDPopupExit.h"
@@ -24,10 +24,11 @@
 #include "match/LDSpeedSettingManager.h"
 #include "services/LDRankingManager.h"
 #include "shell/LDLinkOpener.h"
-#include "shell/LDListChooseColorManager.h"
 #include "shell/LDOnlinePlay.h"
+#include "shell/LDPopupChessboardManager.h"
 #include "shell/LDPopupChooseGame.h"
 #include "shell/LDPopupChooseRuleOnline.h"
+#include "shell/LDPopupHistoryManager.h"
 #include "shell/LDPopupMenuController.h"
 #include "shell/LDPopupPlayGameController.h"
 #include "shell/LDPopupStatisticManager.h"
@@ -208,7 +209,7 @@ void LDButtonManager::ExitGameClickWithout() {
         return;
     }
     if (game->CheckTurnUser()) {
-        LDDataManager::SaveGame(*game);
+        LDDataManager::SaveGame(LDMatchSnapshot::Of(*game));
         LoadMenuScene();
         return;
     }

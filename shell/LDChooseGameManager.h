@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LDListGame.h"
+#include "data/LDListGame.h"
 
 namespace TARN::LUDO {
 

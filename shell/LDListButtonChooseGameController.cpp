@@ -1,13 +1,13 @@
 #include "shell/LDListButtonChooseGameController.h"
 
 #include "data/LDBetteryManager.h"
+#include "data/LDListGame.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "shell/LDButtonChooseGameController.h"
-#include "shell/LDListGame.h"
 
 namespace TARN::LUDO {
 

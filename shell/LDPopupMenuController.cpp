@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Wait.h"
+#include "match/LDListChooseColorManager.h"
 #include "match/LDPopupExit.h"
 #include "match/LDSoundManager.h"
 #include "match/LDSpeedSettingManager.h"
@@ -13,7 +14,6 @@
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDChooseGameManager.h"
 #include "shell/LDListButtonChooseGameController.h"
-#include "shell/LDListChooseColorManager.h"
 #include "shell/LDOnlinePlay.h"
 
 namespace TARN::LUDO {

@@ -2,13 +2,13 @@
 
 #include "MenuFixture.h"
 #include "data/LDGameHistoryData.h"
-#include "data/LDHistoryController.h"
 #include "data/LDMoneyFormats.h"
-#include "data/LDPopupHistoryManager.h"
 #include "match/LDPlayerController.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupResultManager.h"
 #include "shell/LDButtonChooseGameController.h"
+#include "shell/LDHistoryController.h"
+#include "shell/LDPopupHistoryManager.h"
 
 namespace TARN::LUDO::testing {
 namespace {

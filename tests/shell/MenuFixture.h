@@ -31,6 +31,10 @@ class MenuFixture : public ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
+        // Its first use sets every match setting to its default (seating the turn order, which
+        // needs a runtime); the tests set their own after.
+        runner_ = std::make_unique<eng::HeadlessRunner>(30);
+        LDBetteryManager::getInstance();
         LDBetteryManager::setModeOnline(false);
         LDBetteryManager::setIsWin(false);
         LDBetteryManager::setCurrentBettery(50);
@@ -58,7 +62,6 @@ protected:
         runner_ = std::make_unique<eng::HeadlessRunner>(30);
         if (!settingsMade_) {
             settingsMade_ = true;
-            LDBetteryManager::getInstance();
             LDBetteryManager::setCurrentTableIndex(2);
             LDBetteryManager::setCurrentChessCount(2);
         }

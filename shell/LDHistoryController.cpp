@@ -1,11 +1,10 @@
-#include "data/LDHistoryController.h"
+#include "shell/LDHistoryController.h"
 
 #include <charconv>
 
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "data/LDMoneyFormats.h"
-#include "data/LDPopupChessboardManager.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -13,6 +12,7 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "match/LDResourcePictures.h"
+#include "shell/LDPopupChessboardManager.h"
 
 namespace TARN::LUDO {
 
