@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/LDAIProcessController.h"
+#include "board/LDBoardSeat.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/RoutineHandle.h"
@@ -28,8 +29,10 @@ class LDGameLogicController;
 
 // One seat of the match: its clock, its throws, the hand-over of the throw to the board,
 // the computer's choice, the passing of the turn and the chips on display.
-class LDPlayerController : public eng::Behaviour {
+class LDPlayerController : public LDBoardSeat {
 public:
+    bool DiceOnLeft() const override { return isLeftHandDice; }
+
     // Seconds a seat has for its turn.
     static constexpr double TimeDown = 10;
     // Gems one paid re-throw costs.
@@ -68,9 +71,6 @@ public:
     bool WaitShakeDice = false;
     // Sixes thrown in a row in this turn (Don't Get Angry: also failed throws from the house).
     int CountTurn = 0;
-
-    // Where the red-ring vibration goes (milliseconds); empty vibrates nothing.
-    static inline std::function<void(int)> Vibrate;
 
     eng::RoutineHandle CountDownOffline;
     eng::RoutineHandle CountDownAIOffline;
@@ -128,6 +128,8 @@ public:
 private:
     // The person on this device, playing by hand (not through the automatic play).
     bool playsByHand() const;
+    // Through the match controller's one step that passes the turn.
+    void advanceTurn();
     eng::Routine BeginPlayAfterPause();
     eng::Routine CountDownOfflineRoutine();
     eng::Routine CountDownAIOfflineRoutine(int seconds);
