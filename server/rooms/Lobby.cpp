@@ -170,17 +170,16 @@ void Lobby::hello(ConnId id, Conn& conn, const net::ClientMessage& m) {
 }
 
 void Lobby::joinRandom(ConnId id, Conn& conn, const net::ClientMessage& m) {
-    std::string prefix = conn.app + '\x1f';
-    for (auto it = rooms_.lower_bound(prefix); it != rooms_.end(); ++it) {
-        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
-        Room& room = *it->second;
-        if (!room.open || room.memberByUser(conn.user) || !room.hasPlaceFor(conn.user, {}) ||
-            !room.lobbyMatches(m.props, m.maxPlayers))
-            continue;
-        enter(id, conn, room, m);
+    auto found = openRooms_.find(conn.app, m.props, m.maxPlayers, [&](const std::string& key) {
+        const Room& room = *rooms_.at(key);
+        return !room.closedOut.count(conn.user) && !room.hasMember(conn.user) &&
+               room.hasPlaceFor(conn.user, {});
+    });
+    if (!found) {
+        error(conn, m.op, "noMatch", "no open room matches");
         return;
     }
-    error(conn, m.op, "noMatch", "no open room matches");
+    enter(id, conn, *rooms_.at(*found), m);
 }
 
 void Lobby::joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m) {
@@ -260,6 +259,7 @@ void Lobby::enter(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m
     member.conn = id;
     room.members.push_back(member);
     room.emptySince = -1;
+    reindex(room);
     conn.roomKey = roomKey(room.app, room.name);
     conn.actor = member.actor;
     if (room.master == 0) room.master = member.actor;
@@ -308,6 +308,7 @@ void Lobby::removeMember(Room& room, int actor, bool keepPlace) {
         member->inactiveSince = now_();
     } else {
         std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
+        reindex(room);
     }
     broadcast(room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", keepPlace}});
     if (room.master == actor) setMaster(room, room.lowestActive());
@@ -327,6 +328,7 @@ void Lobby::eraseRoom(const std::string& key, std::string_view why) {
     auto it = rooms_.find(key);
     if (it == rooms_.end()) return;
     logInfo("roomRemoved", {{"room", it->second->name}, {"why", why}});
+    openRooms_.remove(key);
     rooms_.erase(it);
 }
 
@@ -342,6 +344,7 @@ void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
         return;
     }
     (forRoom ? room.props : member->props) = std::move(merged);
+    if (forRoom) reindex(room);
     json notice{{"t", forRoom ? "roomProps" : "playerProps"},
                 {"actor", conn.actor},
                 {"props", net::propsToJson(m.props)}};
@@ -386,6 +389,7 @@ void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessa
         }
         case ClientKind::SetRoomOpen:
             room.open = m.flag;
+            reindex(room);
             logInfo("roomOpen", {{"room", room.name}, {"open", m.flag}});
             broadcast(room, {{"t", "roomOpen"}, {"open", m.flag}});
             return;
@@ -412,6 +416,18 @@ void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessa
             closeConn(id, "malformed", "unexpected message");
             return;
     }
+}
+
+void Lobby::reindex(Room& room) {
+    const std::string key = roomKey(room.app, room.name);
+    if (!room.open || room.members.size() >= static_cast<std::size_t>(room.options.maxPlayers)) {
+        openRooms_.remove(key);
+        return;
+    }
+    net::Props visible;
+    for (const auto& k : room.lobbyKeys)
+        if (auto it = room.props.find(k); it != room.props.end()) visible.insert(*it);
+    openRooms_.put(key, room.app, room.options.maxPlayers, visible);
 }
 
 Room* Lobby::roomOf(const Conn& conn) {
@@ -492,6 +508,7 @@ void Lobby::tick() {
         }
         for (int actor : expired) {
             std::erase_if(room->members, [&](const RoomMember& m) { return m.actor == actor; });
+            reindex(*room);
             broadcast(*room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
         }
         if (room->members.empty() || (room->activeCount() == 0 && room->emptySince >= 0 &&

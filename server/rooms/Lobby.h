@@ -12,6 +12,7 @@
 
 #include "platform/net/protocol/ClientMessage.h"
 #include "server/rooms/MessageBucket.h"
+#include "server/rooms/OpenRoomIndex.h"
 #include "server/rooms/Peer.h"
 #include "server/rooms/Room.h"
 #include "server/rooms/RoomsOptions.h"
@@ -72,6 +73,8 @@ private:
     void removeMember(Room& room, int actor, bool keepPlace);
     void setMaster(Room& room, int actor);
     void eraseRoom(const std::string& key, std::string_view why);
+    // Keeps the room's entry among the rooms a random joiner may get in step with it.
+    void reindex(Room& room);
 
     void send(Conn& conn, const nlohmann::json& message);
     void broadcast(Room& room, const nlohmann::json& message, int exceptActor = 0);
@@ -89,6 +92,7 @@ private:
     std::unordered_map<ConnId, Conn> conns_;
     std::unordered_map<std::string, ConnId> userConns_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app and name
+    OpenRoomIndex openRooms_;
     UserRegistry users_;
 };
 

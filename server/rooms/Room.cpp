@@ -14,6 +14,12 @@ RoomMember* Room::memberByUser(const std::string& user) {
     return nullptr;
 }
 
+bool Room::hasMember(const std::string& user) const {
+    for (const auto& m : members)
+        if (m.user == user) return true;
+    return false;
+}
+
 int Room::activeCount() const {
     int count = 0;
     for (const auto& m : members) count += m.active ? 1 : 0;
@@ -33,16 +39,6 @@ int Room::lowestActive() const {
     for (const auto& m : members)
         if (m.active) return m.actor;
     return 0;
-}
-
-bool Room::lobbyMatches(const net::Props& wanted, int maxPlayers) const {
-    if (maxPlayers != 0 && maxPlayers != options.maxPlayers) return false;
-    for (const auto& [key, value] : wanted) {
-        if (!lobbyKeys.count(key)) return false;
-        auto it = props.find(key);
-        if (it == props.end() || it->second != value) return false;
-    }
-    return true;
 }
 
 nlohmann::json Room::memberJson(const RoomMember& m) const {

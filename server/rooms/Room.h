@@ -39,12 +39,12 @@ struct Room {
 
     RoomMember* member(int actor);
     RoomMember* memberByUser(const std::string& user);
+    bool hasMember(const std::string& user) const;
     int activeCount() const;
     // Whether `user` may take a place, counting reservations of other expected users
     // (including `moreExpected`, which the join would add).
     bool hasPlaceFor(const std::string& user, const std::vector<std::string>& moreExpected) const;
     int lowestActive() const;
-    bool lobbyMatches(const net::Props& wanted, int maxPlayers) const;
 
     nlohmann::json memberJson(const RoomMember& member) const;
     nlohmann::json stateJson() const;

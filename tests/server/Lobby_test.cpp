@@ -237,6 +237,27 @@ TEST_F(LobbyTest, AKickedUserStaysOutOfThatRoomEvenWithItsToken) {
     EXPECT_EQ(stranger.peer.last("error").value("code", ""), "closed");
 }
 
+TEST_F(LobbyTest, RandomJoinersFindOnlyOpenRoomsWithAPlaceAndTheirCurrentProperties) {
+    const json gem50{{"Gem", {{"s", "50"}}}};
+    Client& a = joinRoom("r", {{"max", 2}, {"props", gem50}});
+    const auto joinRandom = [&](const json& props) {
+        Client& c = connect();
+        say(c, {{"t", "joinRandom"}, {"props", props}});
+        return c.peer.last("joined").is_null() ? std::string("noMatch")
+                                               : c.peer.last("joined")["room"].value("name", "");
+    };
+    say(a, {{"t", "setRoomOpen"}, {"open", false}});
+    EXPECT_EQ(joinRandom(gem50), "noMatch");
+    say(a, {{"t", "setRoomOpen"}, {"open", true}});
+    say(a, {{"t", "setRoomProps"}, {"props", {{"Gem", {{"s", "500"}}}}}});
+    EXPECT_EQ(joinRandom(gem50), "noMatch");
+    EXPECT_EQ(joinRandom({{"Gem", {{"s", "500"}}}}), "r");
+    Client& second = *clients.back();
+    EXPECT_EQ(joinRandom(json::object()), "noMatch");  // the room is full now
+    say(second, {{"t", "leave"}, {"inactive", false}});
+    EXPECT_EQ(joinRandom(json::object()), "r");
+}
+
 TEST_F(LobbyTest, BadInputClosesTheConnectionWithAnError) {
     struct Case {
         std::string text;

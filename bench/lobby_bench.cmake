@@ -1,0 +1,1 @@
+ludo_bench(lobby_bench DEPS ludo_server)
