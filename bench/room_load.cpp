@@ -232,9 +232,13 @@ pid_t startServer(const std::string& path, int cpu, const std::filesystem::path&
         if (out) ::dup2(::fileno(out), 1);
         std::vector<std::string> args;
         if (cpu >= 0) args = {"taskset", "-c", std::to_string(cpu)};
+        // Every load client comes from loopback: lift the limits of one peer address.
         for (std::string a :
              {path, std::string("--port"), std::string("0"), std::string("--backend-port"),
-              std::string("0"), std::string("--data-dir"), data.string()})
+              std::string("0"), std::string("--data-dir"), data.string(),
+              std::string("--rooms-connections-per-address"), std::string("1000000"),
+              std::string("--rooms-new-users-per-minute"), std::string("1e9"),
+              std::string("--rooms-per-address"), std::string("1000000")})
             args.push_back(a);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -1,5 +1,6 @@
 #include "server/rooms/Lobby.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -27,7 +28,11 @@ std::shared_ptr<const std::string> frame(const json& message) {
 }  // namespace
 
 Lobby::Lobby(RoomsOptions options, Now now)
-    : options_(options), now_(std::move(now)), start_(now_()), users_(options_.usersFile) {}
+    : options_(options),
+      now_(std::move(now)),
+      start_(now_()),
+      quotas_(options_),
+      users_(options_.usersFile, options_.usersExpiryDays) {}
 
 std::int64_t Lobby::serverTimeMs() const {
     return static_cast<std::int64_t>(std::llround((now_() - start_) * 1000));
@@ -39,7 +44,10 @@ Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
     conns_.emplace(id,
                    Conn(peer, std::move(remote),
                         MessageBucket(options_.rateLimitPerSecond, options_.rateBurst, now), now));
-    logInfo("connect", {{"conn", id}, {"remote", conns_.at(id).remote}});
+    Conn& conn = conns_.at(id);
+    logInfo("connect", {{"conn", id}, {"remote", conn.remote}});
+    if (!quotas_.openConnection(conn.address))
+        closeConn(id, "addressBusy", "too many connections from this address");
     return id;
 }
 
@@ -136,6 +144,10 @@ void Lobby::hello(ConnId id, Conn& conn, const net::ClientMessage& m) {
     std::string token;
     std::string user = m.user;
     if (user.empty()) {
+        if (!quotas_.allowNewUser(conn.address, now_())) {
+            closeConn(id, "newUsersLimited", "too many new users from this address");
+            return;
+        }
         auto created = users_.create();
         user = created.user;
         token = std::move(created.token);
@@ -196,11 +208,23 @@ void Lobby::joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m) {
         error(conn, m.op, "propsLimit", "room properties exceed the limits");
         return;
     }
+    const std::size_t bytes = propsBytes(m.options.props);
+    if (!quotas_.mayCreateRoom(conn.user, conn.address, bytes)) {
+        refuse(conn, m.op, "roomLimit", "this user or address holds as many rooms as it may");
+        return;
+    }
+    if (!quotas_.mayReserve(conn.user, m.expectedUsers.size())) {
+        refuse(conn, m.op, "reservationLimit", "this user holds as many reservations as it may");
+        return;
+    }
     auto room = std::make_unique<Room>();
     room->name = m.room;
     room->app = conn.app;
     room->options = m.options;
     room->props = m.options.props;
+    room->creator = conn.user;
+    room->creatorAddress = conn.address;
+    room->propsBytes = bytes;
     if (m.options.lobbyKeys) {
         room->lobbyKeys.insert(m.options.lobbyKeys->begin(), m.options.lobbyKeys->end());
     } else {
@@ -212,6 +236,7 @@ void Lobby::joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m) {
     }
     Room& ref = *room;
     rooms_.emplace(key, std::move(room));
+    quotas_.roomCreated(conn.user, conn.address, bytes);
     logInfo("roomCreated", {{"room", m.room}, {"user", conn.user}, {"max", m.options.maxPlayers}});
     enter(id, conn, ref, m);
 }
@@ -252,7 +277,11 @@ void Lobby::enter(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m
         error(conn, m.op, "full", "the room is full");
         return;
     }
-    room.expected.insert(m.expectedUsers.begin(), m.expectedUsers.end());
+    if (!reserve(conn, room, m.expectedUsers)) {
+        refuse(conn, m.op, "reservationLimit", "this user holds as many reservations as it may");
+        return;
+    }
+    releaseReservation(room, conn.user);
     RoomMember member;
     member.actor = room.nextActor++;
     member.user = conn.user;
@@ -327,7 +356,10 @@ void Lobby::setMaster(Room& room, int actor) {
 void Lobby::eraseRoom(const std::string& key, std::string_view why) {
     auto it = rooms_.find(key);
     if (it == rooms_.end()) return;
-    logInfo("roomRemoved", {{"room", it->second->name}, {"why", why}});
+    Room& room = *it->second;
+    logInfo("roomRemoved", {{"room", room.name}, {"why", why}});
+    for (const auto& [user, reservation] : room.expected) quotas_.released(reservation.by, 1);
+    quotas_.roomRemoved(room.creator, room.creatorAddress, room.propsBytes);
     openRooms_.remove(key);
     rooms_.erase(it);
 }
@@ -342,6 +374,14 @@ void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
                            forRoom ? options_.maxRoomPropsBytes : options_.maxPlayerPropsBytes)) {
         refuse(conn, m.op, "propsLimit", "properties exceed the limits");
         return;
+    }
+    if (forRoom) {
+        const std::size_t bytes = propsBytes(merged);
+        if (!quotas_.resizeRoom(room.creatorAddress, room.propsBytes, bytes)) {
+            refuse(conn, m.op, "propsLimit", "the room's creator holds as many bytes as it may");
+            return;
+        }
+        room.propsBytes = bytes;
     }
     (forRoom ? room.props : member->props) = std::move(merged);
     if (forRoom) reindex(room);
@@ -430,18 +470,43 @@ void Lobby::reindex(Room& room) {
     openRooms_.put(key, room.app, room.options.maxPlayers, visible);
 }
 
+bool Lobby::reserve(Conn& conn, Room& room, const std::vector<std::string>& users) {
+    std::vector<std::string> fresh;
+    for (const auto& user : users)
+        if (user != conn.user && !room.expected.count(user) && !room.hasMember(user))
+            fresh.push_back(user);
+    std::sort(fresh.begin(), fresh.end());
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    if (!quotas_.mayReserve(conn.user, fresh.size())) return false;
+    for (const auto& user : fresh)
+        room.expected.emplace(user,
+                              Reservation{conn.user, now_() + options_.reservationTtlSeconds});
+    quotas_.reserved(conn.user, fresh.size());
+    return true;
+}
+
+void Lobby::releaseReservation(Room& room, const std::string& user) {
+    auto it = room.expected.find(user);
+    if (it == room.expected.end()) return;
+    quotas_.released(it->second.by, 1);
+    room.expected.erase(it);
+}
+
 Room* Lobby::roomOf(const Conn& conn) {
     if (conn.roomKey.empty()) return nullptr;
     auto it = rooms_.find(conn.roomKey);
     return it == rooms_.end() ? nullptr : it->second.get();
 }
 
+std::size_t Lobby::propsBytes(const net::Props& props) {
+    std::size_t bytes = 0;
+    for (const auto& [k, v] : props) bytes += k.size() + net::valueSize(v);
+    return bytes;
+}
+
 bool Lobby::propsWithinLimits(const net::Props& merged, std::size_t maxCount,
                               std::size_t maxBytes) const {
-    if (merged.size() > maxCount) return false;
-    std::size_t bytes = 0;
-    for (const auto& [k, v] : merged) bytes += k.size() + net::valueSize(v);
-    return bytes <= maxBytes;
+    return merged.size() <= maxCount && propsBytes(merged) <= maxBytes;
 }
 
 void Lobby::send(Conn& conn, const json& message) {
@@ -484,6 +549,7 @@ void Lobby::disconnect(ConnId id, std::string_view reason) {
     conns_.erase(it);
     if (auto u = userConns_.find(conn.user); u != userConns_.end() && u->second == id)
         userConns_.erase(u);
+    quotas_.closeConnection(conn.address);
     logInfo("disconnect", {{"conn", id}, {"user", conn.user}, {"reason", reason}});
     if (Room* room = roomOf(conn)) {
         logInfo("drop", {{"user", conn.user}, {"room", room->name}, {"actor", conn.actor}});
@@ -500,6 +566,10 @@ void Lobby::tick() {
 
     std::vector<std::string> empty;
     for (auto& [key, room] : rooms_) {
+        std::vector<std::string> lapsed;
+        for (const auto& [user, reservation] : room->expected)
+            if (now >= reservation.until) lapsed.push_back(user);
+        for (const auto& user : lapsed) releaseReservation(*room, user);
         std::vector<int> expired;
         for (const auto& m : room->members) {
             if (!m.active && room->options.playerTtlMs > 0 &&
@@ -516,6 +586,7 @@ void Lobby::tick() {
             empty.push_back(key);
     }
     for (const auto& key : empty) eraseRoom(key, "expired");
+    quotas_.prune(now);
 }
 
 }  // namespace ludo::server

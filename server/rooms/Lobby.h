@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/net/protocol/ClientMessage.h"
+#include "server/rooms/LobbyQuotas.h"
 #include "server/rooms/MessageBucket.h"
 #include "server/rooms/OpenRoomIndex.h"
 #include "server/rooms/Peer.h"
@@ -44,9 +45,14 @@ public:
 private:
     struct Conn {
         Conn(Peer& p, std::string r, MessageBucket l, double seen)
-            : peer(&p), remote(std::move(r)), limiter(l), lastSeen(seen) {}
+            : peer(&p),
+              remote(std::move(r)),
+              address(LobbyQuotas::addressOf(remote)),
+              limiter(l),
+              lastSeen(seen) {}
         Peer* peer;
         std::string remote;
+        std::string address;
         MessageBucket limiter;
         double lastSeen;
         bool welcomed = false;
@@ -75,6 +81,9 @@ private:
     void eraseRoom(const std::string& key, std::string_view why);
     // Keeps the room's entry among the rooms a random joiner may get in step with it.
     void reindex(Room& room);
+    // Keeps the places of `users` for the joiner, within the joiner's reservations.
+    bool reserve(Conn& conn, Room& room, const std::vector<std::string>& users);
+    void releaseReservation(Room& room, const std::string& user);
 
     void send(Conn& conn, const nlohmann::json& message);
     void broadcast(Room& room, const nlohmann::json& message, int exceptActor = 0);
@@ -82,6 +91,7 @@ private:
     // Refusals are answered and logged, never silently dropped.
     void refuse(Conn& conn, std::string_view op, std::string_view code, std::string_view text);
     void closeConn(ConnId id, std::string_view code, std::string_view text);
+    static std::size_t propsBytes(const net::Props& props);
     bool propsWithinLimits(const net::Props& merged, std::size_t maxCount,
                            std::size_t maxBytes) const;
 
@@ -93,6 +103,7 @@ private:
     std::unordered_map<std::string, ConnId> userConns_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app and name
     OpenRoomIndex openRooms_;
+    LobbyQuotas quotas_;
     UserRegistry users_;
 };
 

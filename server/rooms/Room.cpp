@@ -28,7 +28,8 @@ int Room::activeCount() const {
 
 bool Room::hasPlaceFor(const std::string& user,
                        const std::vector<std::string>& moreExpected) const {
-    std::set<std::string> reserved = expected;
+    std::set<std::string> reserved;
+    for (const auto& [reservedUser, reservation] : expected) reserved.insert(reservedUser);
     reserved.insert(moreExpected.begin(), moreExpected.end());
     reserved.erase(user);
     for (const auto& m : members) reserved.erase(m.user);

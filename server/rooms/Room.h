@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct RoomMember {
     double inactiveSince = 0;
 };
 
+// A place kept for a user the joiner `by` expects, until `until` (seconds).
+struct Reservation {
+    std::string by;
+    double until = 0;
+};
+
 // One room's state; the lobby applies the rules, the room answers questions about itself.
 struct Room {
     std::string name;
@@ -29,7 +36,10 @@ struct Room {
     std::set<std::string> lobbyKeys;
     net::Props props;
     bool open = true;
-    std::set<std::string> expected;   // users with a reserved place
+    std::string creator;  // user, and address below, whose quotas the room counts in
+    std::string creatorAddress;
+    std::size_t propsBytes = 0;
+    std::map<std::string, Reservation> expected;  // by reserved user
     std::set<std::string> closedOut;  // users the master client kicked: never let back in
     std::vector<RoomMember> members;  // ascending member numbers
     int nextActor = 1;

@@ -25,6 +25,26 @@ inline void addRoomsOptions(CLI::App& app, RoomsOptions& options) {
                    "burst of messages per rooms connection")
         ->capture_default_str()
         ->check(settingRange(1, 1e9));
+    app.add_option("--rooms-connections-per-address", options.maxConnectionsPerAddress,
+                   "rooms connections one peer address may hold")
+        ->capture_default_str()
+        ->check(settingRange(1, 1e6));
+    app.add_option("--rooms-new-users-per-minute", options.newUsersPerAddressPerMinute,
+                   "rooms users one peer address may create a minute")
+        ->capture_default_str()
+        ->check(settingRange(1, 1e9));
+    app.add_option("--rooms-per-address", options.maxRoomsPerAddress,
+                   "rooms the users of one peer address may have created")
+        ->capture_default_str()
+        ->check(settingRange(1, 1e6));
+    app.add_option("--rooms-user-expiry", options.usersExpiryDays,
+                   "days after which a rooms user never seen again is forgotten")
+        ->capture_default_str()
+        ->check(settingRange(1, 36500));
+    app.add_option("--reservation-ttl", options.reservationTtlSeconds,
+                   "seconds a place reserved for an expected user is kept")
+        ->capture_default_str()
+        ->check(settingRange(1, 86400));
 }
 
 }  // namespace ludo::server

@@ -26,8 +26,22 @@ struct RoomsOptions {
     // A closing connection whose output does not drain in this long is reset.
     double closeTimeoutSeconds = 5;
     std::size_t maxRooms = 100000;
+    // What one peer address may hold at once: enough for a household or a café behind one
+    // router. The load benches, whose clients all come from loopback, lift these.
+    std::size_t maxConnectionsPerAddress = 32;
+    double newUsersPerAddressPerMinute = 20;
+    std::size_t maxRoomsPerAddress = 32;
+    std::size_t maxRoomPropsBytesPerAddress = 512 * 1024;
+    // Rooms one user has created and that still exist.
+    std::size_t maxRoomsPerUser = 4;
+    // A place reserved for an expected user is given up after this long, and one joiner
+    // holds at most this many reservations at once.
+    double reservationTtlSeconds = 120;
+    std::size_t maxReservationsPerUser = 8;
     // Where users (identifier and token hash) are kept; empty keeps them in memory only.
     std::string usersFile;
+    // A user not seen for this many days is forgotten, and its line leaves the file.
+    int usersExpiryDays = 365;
 };
 
 }  // namespace ludo::server

@@ -4,7 +4,10 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "server/ServerLog.h"
@@ -26,27 +29,42 @@ int hexDigit(char c) {
 
 }  // namespace
 
-UserRegistry::UserRegistry(std::filesystem::path file) : file_(std::move(file)) {
+UserRegistry::UserRegistry(std::filesystem::path file, int expiryDays) : file_(std::move(file)) {
     if (file_.empty()) return;
     std::ifstream in(file_);
-    std::string user, hex;
+    std::string line;
     int bad = 0;
-    while (in >> user >> hex) {
+    const std::int64_t now = today();
+    while (std::getline(in, line)) {
+        ++lines_;
+        std::istringstream fields(line);
+        std::string user, hex;
+        std::int64_t day = now;  // lines written before days were kept count as seen now
+        fields >> user >> hex;
+        if (!fields.eof()) fields >> day;
         Hash h{};
-        bool ok = hex.size() == 2 * h.size() && !user.empty() && user.size() <= 32;
+        bool ok =
+            !fields.fail() && hex.size() == 2 * h.size() && !user.empty() && user.size() <= 32;
         for (std::size_t i = 0; ok && i < h.size(); ++i) {
             int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
             ok = hi >= 0 && lo >= 0;
             h[i] = static_cast<unsigned char>(hi * 16 + lo);
         }
-        if (ok) {
-            users_[user] = h;
-        } else {
+        if (!ok) {
             ++bad;
+            continue;
         }
+        auto& known = users_[user];
+        known.hash = h;
+        known.lastSeenDay = std::max(known.lastSeenDay, day);
     }
+    in.close();
+    std::size_t expired = std::erase_if(
+        users_, [&](const auto& entry) { return now - entry.second.lastSeenDay > expiryDays; });
     if (bad) logError("usersFileDamaged", {{"file", file_.string()}, {"skipped", bad}});
-    logInfo("usersLoaded", {{"file", file_.string()}, {"users", users_.size()}});
+    if (lines_ > users_.size()) rewrite();
+    logInfo("usersLoaded",
+            {{"file", file_.string()}, {"users", users_.size()}, {"expired", expired}});
 }
 
 std::string UserRegistry::randomUserId() {
@@ -74,27 +92,77 @@ UserRegistry::Created UserRegistry::create() {
         token.push_back(kHex[b >> 4]);
         token.push_back(kHex[b & 15]);
     }
-    Hash h = hash(token);
-    users_[user] = h;
-    if (!file_.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(file_.parent_path(), ignored);
-        std::ofstream out(file_, std::ios::app);
-        out << user << ' ';
-        for (unsigned char b : h) out << kHex[b >> 4] << kHex[b & 15];
-        out << '\n';
-        out.flush();
-        if (!out) logError("usersFileWrite", {{"file", file_.string()}});
-    }
+    const Known& known = users_[user] = Known{hash(token), today()};
+    append(user, known);
     return {user, token};
 }
 
-bool UserRegistry::verify(const std::string& user, const std::string& token) const {
+bool UserRegistry::verify(const std::string& user, const std::string& token) {
     auto it = users_.find(user);
     // Hash even for unknown users so timing does not tell which identifiers exist.
     Hash given = hash(token);
     if (it == users_.end()) return false;
-    return CRYPTO_memcmp(given.data(), it->second.data(), given.size()) == 0;
+    if (CRYPTO_memcmp(given.data(), it->second.hash.data(), given.size()) != 0) return false;
+    if (std::int64_t day = today(); it->second.lastSeenDay < day) {
+        it->second.lastSeenDay = day;
+        append(user, it->second);
+    }
+    return true;
+}
+
+std::int64_t UserRegistry::today() {
+    using namespace std::chrono;
+    return duration_cast<days>(system_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+void writeLine(std::ostream& out, const std::string& user,
+               const std::array<unsigned char, 32>& hash, std::int64_t day) {
+    out << user << ' ';
+    for (unsigned char b : hash) out << kHex[b >> 4] << kHex[b & 15];
+    out << ' ' << day << '\n';
+}
+
+}  // namespace
+
+void UserRegistry::append(const std::string& user, const Known& known) {
+    if (file_.empty()) return;
+    if (lines_ >= 2 * users_.size() + 1024) {
+        rewrite();
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    std::ofstream out(file_, std::ios::app);
+    writeLine(out, user, known.hash, known.lastSeenDay);
+    out.flush();
+    if (!out) logError("usersFileWrite", {{"file", file_.string()}});
+    ++lines_;
+}
+
+void UserRegistry::rewrite() {
+    // Written aside and renamed over the old file, so a crash leaves one or the other.
+    std::filesystem::path fresh = file_;
+    fresh += ".new";
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    {
+        std::ofstream out(fresh, std::ios::trunc);
+        for (const auto& [user, known] : users_)
+            writeLine(out, user, known.hash, known.lastSeenDay);
+        out.flush();
+        if (!out) {
+            logError("usersFileWrite", {{"file", fresh.string()}});
+            return;
+        }
+    }
+    std::filesystem::rename(fresh, file_, error);
+    if (error) {
+        logError("usersFileWrite", {{"file", file_.string()}, {"error", error.message()}});
+        return;
+    }
+    lines_ = users_.size();
 }
 
 UserRegistry::Hash UserRegistry::hash(const std::string& token) {

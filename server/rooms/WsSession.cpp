@@ -43,9 +43,10 @@ void WsSession::onAccept(beast::error_code ec) {
                      {{"remote", remote_}, {"error", ec.message()}, {"suppressed", suppressed}});
         return;
     }
-    id_ = lobby_.connect(*this, remote_);
+    // The lobby may refuse the connection at once, closing it from inside connect().
     registered_ = true;
-    doRead();
+    id_ = lobby_.connect(*this, remote_);
+    if (!closing_) doRead();
 }
 
 void WsSession::doRead() {

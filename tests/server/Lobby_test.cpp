@@ -51,12 +51,13 @@ protected:
         if (!lobby_) lobby_ = std::make_unique<Lobby>(options, [this] { return now; });
         return *lobby_;
     }
-    Client& connect() {
+    Client& connect(const std::string& remote = "test") {
         clients.push_back(std::make_unique<Client>());
         Client& c = *clients.back();
-        c.id = lobby().connect(c.peer, "test");
+        c.id = lobby().connect(c.peer, remote);
         say(c, {{"t", "hello"}, {"v", 1}, {"app", "a"}, {"version", "1"}});
-        c.user = c.peer.last("welcome").value("user", "");
+        if (json welcome = c.peer.last("welcome"); !welcome.is_null())
+            c.user = welcome.value("user", "");
         return c;
     }
     void say(Client& c, const json& m) { lobby().receive(c.id, m.dump()); }
@@ -187,6 +188,83 @@ TEST_F(LobbyTest, ExpectedUsersKeepTheirPlaces) {
     EXPECT_EQ(stranger.peer.last("error").value("code", ""), "full");
     say(friendOfA, {{"t", "join"}, {"room", "f"}});
     EXPECT_EQ(friendOfA.peer.last("joined").value("actor", 0), 2);
+}
+
+TEST_F(LobbyTest, ReservationsLapseAfterTheirTimeAndCountAgainstTheJoiner) {
+    options.reservationTtlSeconds = 10;
+    options.maxReservationsPerUser = 2;
+    Client& a = connect();
+    const auto create = [&](const std::string& room, const json& expected) {
+        say(a, {{"t", "joinOrCreate"},
+                {"room", room},
+                {"options", {{"max", 4}}},
+                {"expected", expected}});
+        return a.peer.inbox.back();
+    };
+    EXPECT_EQ(create("r", {"X1", "X2", "X3"}).value("code", ""), "reservationLimit");
+    EXPECT_EQ(create("r", {"X1", "X2"}).value("t", ""), "joined");
+    Client& b = connect();
+    say(b, {{"t", "join"}, {"room", "r"}, {"expected", {"X4"}}});
+    EXPECT_EQ(b.peer.last("error").value("code", ""), "full");
+    Client& c = joinRoom("r");
+    EXPECT_EQ(c.actor, 2);
+    advance(10);
+    say(b, {{"t", "join"}, {"room", "r"}});
+    EXPECT_EQ(b.peer.last("joined").value("actor", 0), 3);
+    // The lapsed reservations no longer count against the joiner.
+    say(a, {{"t", "leave"}, {"inactive", false}});
+    EXPECT_EQ(create("s", {"Y1", "Y2"}).value("t", ""), "joined");
+}
+
+TEST_F(LobbyTest, OnePeerAddressHoldsBoundedConnectionsNewUsersRoomsAndRoomBytes) {
+    options.maxConnectionsPerAddress = 3;
+    options.newUsersPerAddressPerMinute = 4;
+    options.maxRoomsPerUser = 2;
+    options.maxRoomsPerAddress = 3;
+    options.maxRoomPropsBytesPerAddress = 150;
+    const auto lastCode = [](Client& c) { return c.peer.inbox.back().value("code", ""); };
+    const auto park = [&](Client& c, const std::string& room, const json& props) {
+        say(c,
+            {{"t", "joinOrCreate"}, {"room", room}, {"options", {{"max", 4}, {"props", props}}}});
+        const json reply = c.peer.inbox.back();
+        say(c, {{"t", "leave"}, {"inactive", true}});
+        return reply.value("t", "") == "joined" ? std::string("joined") : reply.value("code", "");
+    };
+    Client& a = connect("10.0.0.1:1");
+    Client& b = connect("10.0.0.1:2");
+    EXPECT_EQ(park(a, "a1", json::object()), "joined");
+    EXPECT_EQ(park(a, "a2", json::object()), "joined");
+    EXPECT_EQ(park(a, "a3", json::object()), "roomLimit");  // per user
+    EXPECT_EQ(park(b, "b1", json::object()), "joined");
+    EXPECT_EQ(park(b, "b2", json::object()), "roomLimit");  // per address
+    EXPECT_EQ(park(connect("10.0.0.2:1"), "c1", json::object()), "joined");
+
+    Client& third = connect("10.0.0.1:3");
+    EXPECT_EQ(connect("10.0.0.1:4").peer.last("error").value("code", ""), "addressBusy");
+    say(third, {{"t", "leave"}, {"inactive", false}});
+    lobby().disconnect(third.id, "gone");
+    // Four new users a minute: three were made, and the refused connection made none.
+    EXPECT_FALSE(connect("10.0.0.1:5").peer.closed);
+    lobby().disconnect(clients.back()->id, "gone");
+    EXPECT_EQ(lastCode(connect("10.0.0.1:6")), "newUsersLimited");
+    now += 15;
+    lobby().tick();
+    Client& later = connect("10.0.0.1:7");
+    EXPECT_FALSE(later.peer.closed);
+
+    // Room bytes count against the address that created the room, whoever sets them.
+    options.maxRoomsPerAddress = 10;
+    lobby_.reset();
+    clients.clear();
+    const json big{{"k", {{"s", std::string(70, 'x')}}}};
+    Client& d = connect("10.0.0.3:1");
+    EXPECT_EQ(park(d, "d1", big), "joined");
+    EXPECT_EQ(park(d, "d2", big), "joined");
+    EXPECT_EQ(park(d, "d3", big), "roomLimit");
+    Client& other = connect("10.0.0.4:1");
+    say(other, {{"t", "join"}, {"room", "d1"}});
+    say(other, {{"t", "setRoomProps"}, {"props", {{"k2", {{"s", std::string(20, 'y')}}}}}});
+    EXPECT_EQ(lastCode(other), "propsLimit");
 }
 
 TEST_F(LobbyTest, OnlyTheMasterMayUseMasterOperations) {
