@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<ludo::testing::ServerProcess> server;
     if (!externalPort) {
         server = std::make_unique<ludo::testing::ServerProcess>(
-            std::vector<std::string>{"--backend-rate-limit", "1e9", "--backend-rate-burst", "1e9"},
+            // Every load client comes from loopback: lift the accounts one address may make.
+            std::vector<std::string>{"--backend-rate-limit", "1e9", "--backend-rate-burst", "1e9",
+                                     "--backend-new-accounts-per-minute", "1e9"},
             dir.path());
     }
     if (serverCpu >= 0) pin(others);

@@ -426,7 +426,9 @@ BackendApi::BackendApi(BackendStorage& storage, BackendSettings settings, Now no
     : storage_(storage),
       settings_(std::move(settings)),
       now_(std::move(now)),
-      limiter_(settings_.requestsPerSecond, settings_.requestBurst) {}
+      limiter_(settings_.requestsPerSecond, settings_.requestBurst),
+      newAccounts_(settings_.newAccountsPerAddressPerMinute / 60,
+                   settings_.newAccountsPerAddressPerMinute) {}
 
 std::vector<ApiResponse> BackendApi::handleBatch(const std::vector<Request>& requests) {
     std::vector<ApiResponse> responses;
@@ -434,7 +436,8 @@ std::vector<ApiResponse> BackendApi::handleBatch(const std::vector<Request>& req
     try {
         storage_.batch([&] {
             for (const auto& request : requests) {
-                responses.push_back(handle(request.path, request.body, request.ticket));
+                responses.push_back(
+                    handle(request.path, request.body, request.ticket, request.peer));
             }
         });
     } catch (const std::exception& error) {
@@ -458,7 +461,7 @@ std::optional<SessionRecord> BackendApi::findSession(const std::string& ticketHa
 }
 
 ApiResponse BackendApi::handle(std::string_view path, std::string_view body,
-                               std::string_view ticket) {
+                               std::string_view ticket, std::string_view peer) {
     try {
         if (body.size() > settings_.maxBodyBytes) {
             throw ApiFailure{413, "BodyTooLarge", "the body is too large"};
@@ -468,8 +471,8 @@ ApiResponse BackendApi::handle(std::string_view path, std::string_view body,
         Json parsed = parseBody(body);
         Fields fields(parsed);
 
-        auto limit = [&](const std::string& caller) {
-            if (int wait = limiter_.acquire(caller, nowSeconds)) {
+        auto limit = [&](const std::string& caller, RateLimiter& limiter) {
+            if (int wait = limiter.acquire(caller, nowSeconds)) {
                 ApiResponse response = failure({429, "TooManyRequests", "slow down"});
                 response.retryAfter = wait;
                 return std::optional<ApiResponse>(response);
@@ -486,8 +489,13 @@ ApiResponse BackendApi::handle(std::string_view path, std::string_view body,
             }
             // The device identifier is the account's only credential, so it is kept hashed.
             auto deviceHash = sha256Hex(device);
-            if (auto refused = limit("device:" + deviceHash)) return *refused;
-            auto login = storage_.login(deviceHash, create, now);
+            if (auto refused = limit("device:" + deviceHash, limiter_)) return *refused;
+            auto login = storage_.login(deviceHash, false, now);
+            if (!login && create) {
+                // Only a login that would make a new account counts against the address.
+                if (auto refused = limit(std::string(peer), newAccounts_)) return *refused;
+                login = storage_.login(deviceHash, true, now);
+            }
             if (!login) throw ApiFailure{404, "AccountNotFound", "no account for this device"};
             auto ticket = randomHex(32);
             auto expiresAt = now + settings_.ticketLifetimeSeconds;
@@ -506,7 +514,7 @@ ApiResponse BackendApi::handle(std::string_view path, std::string_view body,
         if (session->expiresAt <= now) {
             throw ApiFailure{401, "TicketExpired", "the session ticket has expired"};
         }
-        if (auto refused = limit("player:" + session->playerId)) return *refused;
+        if (auto refused = limit("player:" + session->playerId, limiter_)) return *refused;
         return Call(*this, parsed, session->playerId, now).dispatch(path);
     } catch (const ApiFailure& refused) {
         return failure(refused);

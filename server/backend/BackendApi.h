@@ -30,12 +30,15 @@ public:
 
     BackendApi(BackendStorage& storage, BackendSettings settings, Now now);
 
-    ApiResponse handle(std::string_view path, std::string_view body, std::string_view ticket);
+    // `peer` is the client's address, which account creation is limited by.
+    ApiResponse handle(std::string_view path, std::string_view body, std::string_view ticket,
+                       std::string_view peer = {});
 
     struct Request {
         std::string_view path;
         std::string_view body;
         std::string_view ticket;
+        std::string_view peer;
     };
     // Handles requests that arrived together under one commit, which costs the database
     // one write for all of them. Each answer is as handle() would give it; if the commit
@@ -53,6 +56,7 @@ private:
     BackendSettings settings_;
     Now now_;
     RateLimiter limiter_;
+    RateLimiter newAccounts_;  // by peer address
     // Sessions are only ever created by this process and end only by expiry, so a copy of
     // the ones in use spares a database read on every request.
     std::unordered_map<std::string, SessionRecord> sessions_;

@@ -30,6 +30,11 @@ public:
             ->capture_default_str()
             ->check(settingRange(1, 1e9));
 
+        app.add_option("--backend-new-accounts-per-minute", settings.newAccountsPerAddressPerMinute,
+                       "backend accounts one peer address may create a minute")
+            ->capture_default_str()
+            ->check(settingRange(1, 1e9));
+
         grant_ = app.add_subcommand("grant-item",
                                     "grant item instances to a player in --data-dir and exit");
         grant_->add_option("--player", player_, "player identifier")->required();

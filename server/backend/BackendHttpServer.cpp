@@ -127,6 +127,8 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
 
     asio::awaitable<void> connection(tcp::socket socket) {
         auto self = shared_from_this();
+        beast::error_code noPeer;
+        const std::string peer = socket.remote_endpoint(noPeer).address().to_string();
         beast::tcp_stream stream(std::move(socket));
         streams.insert(&stream);
         beast::flat_buffer buffer;
@@ -171,7 +173,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
                 if (authorization.substr(0, bearer.size()) == bearer) {
                     ticket = authorization.substr(bearer.size());
                 }
-                answer = co_await handle({request.target(), request.body(), ticket});
+                answer = co_await handle({request.target(), request.body(), ticket, peer});
             }
             bool keepAlive = request.keep_alive();
             auto response = respond(answer, request.version(), keepAlive);

@@ -17,6 +17,8 @@ struct BackendSettings {
     // Per-player token bucket: sustained requests per second and the burst on top.
     double requestsPerSecond = 20;
     double requestBurst = 40;
+    // Accounts one peer address may create: a steady rate, and as many at once.
+    double newAccountsPerAddressPerMinute = 10;
 
     std::size_t maxBodyBytes = 64 * 1024;
     std::size_t maxDeviceIdBytes = 128;

@@ -31,6 +31,7 @@ protected:
         settings.maxKeysPerPlayer = 3;
         settings.maxKeyBytes = 8;
         settings.maxValueBytes = 16;
+        settings.newAccountsPerAddressPerMinute = 1000;
         return settings;
     }
 
@@ -117,6 +118,28 @@ TEST_F(BackendApiTest, RateLimitRefillsInTime) {
     now_ += 10;  // refills to the burst, no further
     for (int i = 0; i < 4; ++i) EXPECT_EQ(post("/v1/statistics/get", "{}", ticket).status, 200);
     EXPECT_EQ(post("/v1/statistics/get", "{}", ticket).status, 429);
+}
+
+TEST_F(BackendApiTest, NewAccountsArePacedPerPeerAddressAndLoginsOfKnownOnesAreNot) {
+    BackendSettings paced = settings();
+    paced.newAccountsPerAddressPerMinute = 10;
+    BackendApi api(storage_, paced, [this] { return now_; });
+    const auto loginFrom = [&](const std::string& device, const std::string& peer) {
+        return api.handle(
+            "/v1/login",
+            Json{{"titleId", "T1"}, {"deviceId", device}, {"createAccount", true}}.dump(), {},
+            peer);
+    };
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(loginFrom("d" + std::to_string(i), "10.0.0.1").status, 200) << i;
+    auto refused = loginFrom("d10", "10.0.0.1");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.retryAfter, 6);  // ten a minute
+    EXPECT_EQ(loginFrom("d0", "10.0.0.1").status, 200);
+    EXPECT_EQ(loginFrom("d10", "10.0.0.2").status, 200);
+    now_ += 6;
+    EXPECT_EQ(loginFrom("d11", "10.0.0.1").status, 200);
+    EXPECT_EQ(loginFrom("d12", "10.0.0.1").status, 429);
 }
 
 TEST_F(BackendApiTest, BadInputIsRefusedWithAnErrorCode) {
@@ -209,11 +232,11 @@ TEST_F(BackendApiTest, ARefusedRequestInABatchLeavesNoTraceAndTheOthersCommit) {
     const std::string refused =
         R"({"entries":[{"key":"x","value":"1"},{"key":"y","value":"1"},{"key":"z","value":"1"}]})";
     const std::string last = R"({"entries":[{"key":"b","value":"2"}]})";
-    auto answers = api_.handleBatch({{"/v1/user-data/update", first, ticket},
-                                     {"/v1/user-data/update", refused, ticket},
-                                     {"/v1/user-data/get", "{}", "forged"},
-                                     {"/v1/user-data/update", last, ticket},
-                                     {"/v1/user-data/update", first, other}});
+    auto answers = api_.handleBatch({{"/v1/user-data/update", first, ticket, ""},
+                                     {"/v1/user-data/update", refused, ticket, ""},
+                                     {"/v1/user-data/get", "{}", "forged", ""},
+                                     {"/v1/user-data/update", last, ticket, ""},
+                                     {"/v1/user-data/update", first, other, ""}});
     ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0].status, 200);
     EXPECT_EQ(code(answers[1]), "TooManyKeys");
