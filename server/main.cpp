@@ -89,8 +89,12 @@ int main(int argc, char** argv) {
         if (error) return;
         logInfo("shutdown", {{"signal", signal}});
         rooms.stop();
-        backend->stop();
-        io.stop();
+        // Requests under way are answered, for a short while, before the process ends.
+        constexpr double kDrainSeconds = 3;
+        backend->drain(kDrainSeconds, [&] {
+            backend->stop();
+            io.stop();
+        });
     });
 
     logInfo("started", {{"address", options.address}});

@@ -15,7 +15,8 @@
 #include <boost/beast/http.hpp>
 
 #include <chrono>
-#include <unordered_set>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "server/LogThrottle.h"
@@ -40,7 +41,33 @@ struct PendingRequest {
 };
 
 struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
-    Impl(asio::io_context& io, BackendApi& api) : io(io), api(api), acceptor(io) {}
+    Impl(asio::io_context& io, BackendApi& api) : io(io), api(api), acceptor(io), drainLimit(io) {}
+
+    // A connection as drain() sees it: its request being read or answered, or idle.
+    struct Connection {
+        beast::tcp_stream* stream;
+        const beast::flat_buffer* buffer;
+        const http::request_parser<http::string_body>* parser = nullptr;
+        bool answering = false;
+        bool busy() const {
+            return answering || buffer->size() > 0 || (parser && parser->got_some());
+        }
+    };
+
+    void closeIdle(bool all) {
+        beast::error_code ignored;
+        for (auto& [stream, connection] : connections)
+            if (all || !connection.busy()) stream->socket().close(ignored);
+    }
+
+    void connectionEnded() {
+        if (draining && connections.empty() && drained) {
+            drainLimit.cancel();
+            auto done = std::move(drained);
+            drained = nullptr;
+            done();
+        }
+    }
 
     // Requests read in the same turn of the event loop are answered after one commit.
     // The batch runs once every read that was ready has been queued, so no request waits
@@ -130,13 +157,15 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
         beast::error_code noPeer;
         const std::string peer = socket.remote_endpoint(noPeer).address().to_string();
         beast::tcp_stream stream(std::move(socket));
-        streams.insert(&stream);
         beast::flat_buffer buffer;
+        Connection& tracked = connections[&stream] = Connection{&stream, &buffer};
         const auto idle = std::chrono::seconds(api.settings().idleTimeoutSeconds);
         for (;;) {
             http::request_parser<http::string_body> parser;
             parser.body_limit(api.settings().maxBodyBytes);
             parser.header_limit(16 * 1024);
+            tracked.parser = &parser;
+            if (draining && !tracked.busy()) break;
             stream.expires_after(idle);
             beast::error_code error;
             co_await http::async_read(stream, buffer, parser,
@@ -162,6 +191,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
                 }
                 break;
             }
+            tracked.answering = true;
             auto& request = parser.get();
             ApiResponse answer;
             if (request.method() != http::verb::post) {
@@ -175,24 +205,30 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
                 }
                 answer = co_await handle({request.target(), request.body(), ticket, peer});
             }
-            bool keepAlive = request.keep_alive();
+            bool keepAlive = request.keep_alive() && !draining;
             auto response = respond(answer, request.version(), keepAlive);
             stream.expires_after(idle);
             co_await http::async_write(stream, response,
                                        asio::redirect_error(asio::use_awaitable, error));
+            tracked.answering = false;
+            tracked.parser = nullptr;
             if (error || !keepAlive) break;
         }
-        streams.erase(&stream);
+        connections.erase(&stream);
         beast::error_code ignored;
         stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        connectionEnded();
     }
 
     asio::io_context& io;
     BackendApi& api;
     tcp::acceptor acceptor;
     LogThrottle acceptLog{std::chrono::seconds(1)};
-    std::unordered_set<beast::tcp_stream*> streams;
+    std::unordered_map<beast::tcp_stream*, Connection> connections;
     std::vector<PendingRequest*> batch;
+    bool draining = false;
+    asio::steady_timer drainLimit;
+    std::function<void()> drained;
 };
 
 BackendHttpServer::BackendHttpServer(asio::io_context& io, BackendApi& api)
@@ -215,7 +251,23 @@ std::uint16_t BackendHttpServer::start(const std::string& address, std::uint16_t
 void BackendHttpServer::stop() {
     beast::error_code ignored;
     impl_->acceptor.close(ignored);
-    for (auto* stream : impl_->streams) stream->socket().close(ignored);
+    impl_->drainLimit.cancel();
+    impl_->closeIdle(true);
+}
+
+void BackendHttpServer::drain(double limit, std::function<void()> done) {
+    beast::error_code ignored;
+    impl_->acceptor.close(ignored);
+    impl_->draining = true;
+    impl_->drained = std::move(done);
+    impl_->closeIdle(false);
+    impl_->drainLimit.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
+        std::chrono::duration<double>(limit)));
+    impl_->drainLimit.async_wait([impl = impl_](beast::error_code ec) {
+        if (!ec) impl->closeIdle(true);
+    });
+    // Let the closed connections end before looking whether any are left.
+    asio::post(impl_->io, [impl = impl_] { impl->connectionEnded(); });
 }
 
 }  // namespace ludo::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     std::uint16_t start(const std::string& address, std::uint16_t port);
     // Stops accepting and closes every open connection.
     void stop();
+    // Stops accepting, closes the idle connections and answers the requests under way,
+    // then calls `done`; connections still busy after `limit` seconds are closed first.
+    void drain(double limit, std::function<void()> done);
 
 private:
     struct Impl;

@@ -43,6 +43,10 @@ void BackendService::stop() {
     http_->stop();
 }
 
+void BackendService::drain(double limit, std::function<void()> done) {
+    http_->drain(limit, std::move(done));
+}
+
 std::string BackendService::databasePath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / "backend.sqlite3").string();
 }

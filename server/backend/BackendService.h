@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     // Binds, logs {"event":"listening","service":"backend","port":...} and returns the port.
     std::uint16_t start(const std::string& address, std::uint16_t port);
     void stop();
+    // Stops accepting and answers the requests under way (for at most `limit` seconds),
+    // then calls `done`.
+    void drain(double limit, std::function<void()> done);
 
     // The database file inside a data folder.
     static std::string databasePath(const std::string& dataDir);

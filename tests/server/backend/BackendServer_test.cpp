@@ -1,7 +1,11 @@
 // The backend as a client sees it: a real ludo-server on a loopback ephemeral port.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <map>
@@ -317,6 +321,61 @@ TEST_F(BackendServerTest, RateLimitAnswers429WithRetryAfter) {
     // Another player is not slowed down by the first.
     auto other = login("phone-2");
     call(other, "/v1/statistics/get", Json::object());
+}
+
+// A plain socket to the backend that writes exactly what the test gives it.
+class RawConnection {
+public:
+    explicit RawConnection(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        timeval wait{5, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~RawConnection() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    void write(const std::string& bytes) {
+        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    // Everything until the server closes (or five seconds pass).
+    std::string readAll() {
+        std::string all;
+        char chunk[4096];
+        for (ssize_t n; (n = ::recv(fd_, chunk, sizeof chunk, 0)) > 0;) all.append(chunk, n);
+        return all;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST_F(BackendServerTest, SigtermAnswersTheRequestsUnderWayClosesIdleOnesAndExits) {
+    const std::string body =
+        Json{{"titleId", "T1"}, {"deviceId", "d"}, {"createAccount", true}}.dump();
+    const std::string head =
+        "POST /v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n";
+    RawConnection idle(server_->backendPort());
+    RawConnection halfway(server_->backendPort());
+    ASSERT_TRUE(idle.connected() && halfway.connected());
+    halfway.write(head + body.substr(0, 5));
+    // Both connections are accepted and the half request is read before the signal.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(::kill(server_->pid(), SIGTERM), 0);
+    ASSERT_TRUE(server_->waitForLog({"shutdown"}));
+    EXPECT_EQ(idle.readAll(), "");
+    EXPECT_FALSE(RawConnection(server_->backendPort()).connected());
+    halfway.write(body.substr(5));
+    const std::string answer = halfway.readAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE(answer.find("sessionTicket"), std::string::npos);
+    const int status = server_->stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(BackendServerTest, BadHttpIsAnsweredAndTheServerStaysUp) {
