@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace ludo::testing {
 
@@ -81,6 +82,20 @@ int ServerProcess::stop(int signal) {
         waitpid(pid_, &status_, 0);
         pid_ = -1;
     }
+    if (reader_.joinable()) reader_.join();
+    return status_;
+}
+
+int ServerProcess::waitForExit(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop(SIGKILL);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
     if (reader_.joinable()) reader_.join();
     return status_;
 }

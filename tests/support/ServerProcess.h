@@ -30,6 +30,8 @@ public:
 
     // Sends the signal (a frozen server is thawed first) and waits; the wait status.
     int stop(int signal = SIGTERM);
+    // Waits for the server to end by itself; after `seconds` it is killed and -1 returned.
+    int waitForExit(double seconds);
     // A frozen server answers nothing, as behind a dead network.
     void freeze();
     void thaw();

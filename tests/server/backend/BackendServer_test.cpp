@@ -374,7 +374,7 @@ TEST_F(BackendServerTest, SigtermAnswersTheRequestsUnderWayClosesIdleOnesAndExit
     const std::string answer = halfway.readAll();
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     EXPECT_NE(answer.find("sessionTicket"), std::string::npos);
-    const int status = server_->stop();
+    const int status = server_->waitForExit(5);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
