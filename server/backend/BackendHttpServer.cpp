@@ -22,6 +22,7 @@
 #include "server/LogThrottle.h"
 #include "server/ServerLog.h"
 #include "server/backend/BackendApi.h"
+#include "server/backend/HttpApiRequest.h"
 
 namespace ludo::server {
 
@@ -194,16 +195,10 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
             tracked.answering = true;
             auto& request = parser.get();
             ApiResponse answer;
-            if (request.method() != http::verb::post) {
-                answer = errorAnswer(405, "MethodNotAllowed", "every operation is a POST");
+            if (auto operation = apiRequestOf(request, peer)) {
+                answer = co_await handle(*operation);
             } else {
-                std::string_view ticket;
-                auto authorization = request[http::field::authorization];
-                constexpr std::string_view bearer = "Bearer ";
-                if (authorization.substr(0, bearer.size()) == bearer) {
-                    ticket = authorization.substr(bearer.size());
-                }
-                answer = co_await handle({request.target(), request.body(), ticket, peer});
+                answer = errorAnswer(405, "MethodNotAllowed", "every operation is a POST");
             }
             bool keepAlive = request.keep_alive() && !draining;
             auto response = respond(answer, request.version(), keepAlive);

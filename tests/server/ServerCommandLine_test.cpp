@@ -2,6 +2,9 @@
 // short line and a documented status instead of being taken as given or aborting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "server/ServerOptions.h"
 #include "tests/support/ServerProcess.h"
 
 namespace ludo::test {
@@ -22,7 +25,8 @@ TEST(ServerCommandLine, SettingsOutOfRangeAreRefusedWithStatusTwo) {
         {"--heartbeat-timeout", "nan"}, {"--rooms-rate-limit", "0"},
         {"--rooms-rate-limit", "-5"},   {"--empty-room-ttl", "-1"},
         {"--ticket-lifetime", "0"},     {"--backend-rate-burst", "inf"},
-        {"--address", "nonsense"},
+        {"--address", "nonsense"},      {"--rooms-connections-per-address", "0"},
+        {"--reservation-ttl", "0"},     {"--backend-new-accounts-per-minute", "0"},
     };
     for (const auto& args : refused) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -49,6 +53,26 @@ TEST(ServerCommandLine, APortOrAddressThatCannotBeBoundEndsWithStatusThree) {
         EXPECT_NE(output.find("listenFailed"), std::string::npos) << output;
         EXPECT_NE(output.find(c.named), std::string::npos) << output;
     }
+}
+
+TEST(ServerCommandLine, TheDataFolderDefaultsToTheUsersDataDirectoryNotTheWorkingFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string folder;
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const auto& c : {Case{"/data", "/home/ada", "/data/ludo-server"},
+                          Case{"", "/home/ada", "/home/ada/.local/share/ludo-server"},
+                          Case{"relative", "/home/ada", "/home/ada/.local/share/ludo-server"},
+                          Case{"", "", "ludo-server-data"}}) {
+        SCOPED_TRACE(c.folder);
+        ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(server::defaultDataDir(), c.folder);
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace
