@@ -62,7 +62,7 @@ TEST(LudoSimMoves, PrintsEachTokensPreparedMoveAndTheSeatAnswers) {
 TEST(LudoSimMoves, RefusesImpossiblePositionsNamingTheProblem) {
     struct Case {
         const char* name;
-        const char* position;
+        std::string position;
         const char* message;
     };
     const Case cases[] = {
@@ -91,13 +91,30 @@ TEST(LudoSimMoves, RefusesImpossiblePositionsNamingTheProblem) {
          "given twice"},
         {"dice", R"({"rule": "INDIA", "seats": 4, "dice": 7})", "dice must be 1 to 6"},
         {"wrapping", R"({"rule": "INDIA", "seats": 4, "dice": 4294967298})",
-         "\"dice\" must be a whole number"},
+         "\"dice\" is out of range"},
+        {"fraction", R"({"rule": "INDIA", "seats": 4.5, "dice": 2})",
+         "\"seats\" must be a whole number"},
+        {"deep", std::string(100, '[') + std::string(100, ']'), "nested deeper than 16"},
+        {"huge", std::string(1100 * 1024, ' ') + "{}", "the most a position file may be"},
     };
     for (const Case& c : cases) {
         const SimRun run = moves(c.position, c.name, true);
         EXPECT_EQ(run.status, 2) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
     }
+}
+
+TEST(LudoSimMoves, ADirectoryIsNamedAsOne) {
+    const std::string command = std::string(LUDO_SIM) + " moves " +
+                                std::filesystem::temp_directory_path().string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int raw = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << output;
+    EXPECT_NE(output.find("is a directory"), std::string::npos) << output;
 }
 
 TEST(LudoSimMoves, SafeCellsMayHoldSeveralTokens) {

@@ -3,6 +3,7 @@
 // Positions are validated first: a bad file is refused with exit status 2.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -63,11 +64,13 @@ int integer(const Json& object, const char* key, const std::string& where) {
     // Range-checked before narrowing, so a huge number cannot wrap round into an accepted one.
     constexpr auto lowest = std::numeric_limits<int>::min();
     constexpr auto highest = std::numeric_limits<int>::max();
+    if (!value.is_number_integer())
+        throw Refused(where + ": \"" + key + "\" must be a whole number");
     const bool fits = value.is_number_unsigned()
                           ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
                           : value.is_number_integer() && value.get<std::int64_t>() >= lowest &&
                                 value.get<std::int64_t>() <= highest;
-    if (!fits) throw Refused(where + ": \"" + key + "\" must be a whole number");
+    if (!fits) throw Refused(where + ": \"" + key + "\" is out of range");
     return value.get<int>();
 }
 
@@ -86,7 +89,34 @@ E enumeration(const Json& object, const char* key, const std::string& where) {
     return *parsed;
 }
 
+// A position is a few hundred bytes nested three deep; anything far past that is refused
+// before the parser spends memory on it.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 16;
+
+void checkDepth(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                throw Refused("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 Position readPosition(const std::string& text) {
+    checkDepth(text);
     Json root;
     try {
         root = Json::parse(text);
@@ -287,15 +317,27 @@ private:
 };
 
 int runMoves(const std::string& file, bool pretty) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        std::cerr << "ludo-sim moves: " << file << " is a directory, not a position file\n";
+        return 2;
+    }
     std::ifstream in(file);
     if (!in) {
         std::cerr << "ludo-sim moves: cannot read " << file << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read with a bound, since a pipe or a device has no size to check first.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        std::cerr << "ludo-sim moves: " << file << " is over " << kMaxFileBytes
+                  << " bytes, the most a position file may be\n";
+        return 2;
+    }
     try {
-        Analysis analysis(readPosition(text.str()));
+        Analysis analysis(readPosition(text));
         std::cout << analysis.run().dump(pretty ? 2 : -1) << "\n";
         return 0;
     } catch (const Refused& refused) {
