@@ -113,7 +113,8 @@ LDOfflineMatchRun::~LDOfflineMatchRun() {
 std::string LDOfflineMatchRun::Refusal(LDRuleEnum rule, int seats, int tokens) {
     if (!LDBoardLayout::IsOffered(rule, seats))
         return std::string(EnumName(rule)) + " is not played with " + std::to_string(seats) +
-               " seats (" + (rule == LDRuleEnum::INDIA ? "2 to 6" : "4 only") + ")";
+               (seats == 1 ? " seat (" : " seats (") +
+               (rule == LDRuleEnum::INDIA ? "2 to 6" : "4 only") + ")";
     const auto& counts = LDConfig::GAMEPLAY::KEY_COUNT_CHESS;
     if (std::find(counts.begin(), counts.end(), tokens) == counts.end())
         return "a seat plays with 2, 3 or 4 tokens, not " + std::to_string(tokens);

@@ -49,12 +49,71 @@ TEST(LudoSimPlay, PlaysMatchesInJobsAndReportsTheChecks) {
 }
 
 TEST(LudoSimPlay, RefusesWhatTheGameDoesNotOfferWithStatusTwo) {
-    for (const char* arguments : {"--seats 7", "--rule CHINA --seats 3", "--tokens 5",
-                                  "--matches 0", "--rule CHESS", "--seats many", "--jobs 0"}) {
-        const SimRun run = play(arguments);
-        EXPECT_EQ(run.status, 2) << arguments << ": " << run.output;
-        EXPECT_FALSE(run.output.empty()) << arguments;
+    struct Case {
+        const char* arguments;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"--seats 7", "INDIA is not played with 7 seats"},
+          Case{"--seats 1", "played with 1 seat ("}, Case{"--rule CHINA --seats 3", "3 seats"},
+          Case{"--tokens 5", "not 5"}, Case{"--matches 0", "--matches"},
+          Case{"--rule CHESS", "CHESS"}, Case{"--seats many", "many"}, Case{"--jobs 0", "--jobs"},
+          Case{"--seed -1", "--seed must be a whole number"},
+          Case{"--seed 99999999999999999999", "--seed must be a whole number"},
+          Case{"--seed 1.5", "--seed must be a whole number"},
+          Case{"--time-scale 1e-300", "--time-scale must be 0.01 to 100"}}) {
+        const SimRun run = play(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
     }
+}
+
+// Runs a shell script with $SIM naming ludo-sim; what it prints.
+SimRun script(const std::string& body) {
+    const std::string command = "SIM=" + std::string(LUDO_SIM) + "; " + body;
+    SimRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+TEST(LudoSimPlay, VerboseTurnsLeaveTheJsonDocumentWhole) {
+    const std::string command =
+        std::string(LUDO_SIM) + " play --seats 2 --json --verbose 2>/dev/null";
+    const SimRun run = script(command);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Json out = Json::parse(run.output, nullptr, false);
+    ASSERT_TRUE(out.is_object()) << run.output.substr(0, 200);
+    EXPECT_TRUE(out["summary"]["winRateByStyle"].contains("plain")) << out["summary"];
+}
+
+TEST(LudoSimPlay, LinesComeAsMatchesEndAndNoWayOfEndingLeavesProfilesBehind) {
+    // The first line arrives while hundreds of matches are still to play; closing the
+    // pipe then ends the run, which says why and fails.
+    const SimRun closed = script(
+        "$SIM play --matches 300 --jobs 2 2>/tmp/ludo-sim-closed.txt "
+        "| head -1; cat /tmp/ludo-sim-closed.txt");
+    EXPECT_EQ(closed.output.rfind("match    1  seed 1", 0), 0u) << closed.output;
+    EXPECT_NE(closed.output.find("standard output was closed"), std::string::npos) << closed.output;
+    // SIGTERM to a run of one job and of three, and a job that dies: nothing is left in
+    // the temporary folder, and the dead job fails the run.
+    const SimRun ended = script(
+        "for jobs in 1 3; do $SIM play --matches 300 --jobs $jobs >/dev/null & run=$!; sleep 0.5; "
+        "kill -TERM $run; wait $run; echo \"status $? left $(ls /tmp | grep -c "
+        "ludo-sim-play-$run-)\"; "
+        "done; "
+        "$SIM play --matches 300 --jobs 2 >/dev/null 2>/tmp/ludo-sim-job.txt & run=$!; sleep 0.5; "
+        "kill -KILL $(pgrep -P $run | head -1); wait $run; "
+        "echo \"status $? left $(ls /tmp | grep -c ludo-sim-play-$run-)\"; cat "
+        "/tmp/ludo-sim-job.txt");
+    EXPECT_NE(ended.output.find("status 143 left 0\nstatus 143 left 0\nstatus 1 left 0\n"),
+              std::string::npos)
+        << ended.output;
+    EXPECT_NE(ended.output.find("failed (signal 9)"), std::string::npos) << ended.output;
 }
 
 }  // namespace

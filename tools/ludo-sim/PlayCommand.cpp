@@ -1,18 +1,26 @@
 // `ludo-sim play`: whole offline matches in the full engine, in virtual time, every seat
 // played by the computer; one line per match, a summary, and the checks made on each match.
 // A failed check exits 1; arguments out of range are refused with exit status 2.
+#include <poll.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,12 +42,23 @@ struct PlayArgs {
     int seats = 4;
     int tokens = 4;
     int matches = 1;
+    std::string seedText = "1";
     std::uint64_t seed = 1;
     int jobs = 1;
     bool json = false;
     bool verbose = false;
     double timeScale = 10;
 };
+
+// A seed is a plain decimal number that fits 64 bits: "-1" or a 20-digit number would
+// otherwise wrap round or be clamped into some other seed.
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
 
 Json toJson(int index, std::uint64_t seed, const LDOfflineMatchRun::Result& r) {
     Json seats = Json::array();
@@ -57,11 +76,70 @@ Json toJson(int index, std::uint64_t seed, const LDOfflineMatchRun::Result& r) {
             {"failures", r.failures}};
 }
 
-// Plays the matches with index % jobs == job; each match is one JSON line.
-void playShare(const PlayArgs& args, LDRuleEnum rule, int job, std::ostream& out) {
-    LDOfflineMatchRun run(
-        std::filesystem::temp_directory_path() /
-        ("ludo-sim-play-" + std::to_string(::getpid()) + "-" + std::to_string(job)));
+// The profile folder of one job, named by the run's own process (not the job's) so the run
+// can remove it.
+std::filesystem::path profileFolder(pid_t run, int job) {
+    return std::filesystem::temp_directory_path() /
+           ("ludo-sim-play-" + std::to_string(run) + "-" + std::to_string(job));
+}
+
+// What a signal must undo before the run dies: the jobs' processes and profile folders.
+// A thread of its own waits for the signals, so the undoing runs as ordinary code.
+class SignalCleanup {
+public:
+    SignalCleanup() {
+        sigemptyset(&signals_);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals_, s);
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+        // A closed output pipe shows as a failed write, which ends the run normally.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::thread([this] {
+            int signal = 0;
+            sigwait(&signals_, &signal);
+            std::lock_guard lock(mutex_);
+            for (pid_t child : children_) ::kill(child, SIGKILL);
+            for (pid_t child : children_) ::waitpid(child, nullptr, 0);
+            std::error_code ignored;
+            for (int job = 0; job < jobs_; ++job)
+                std::filesystem::remove_all(profileFolder(run_, job), ignored);
+            std::_Exit(128 + signal);
+        }).detach();
+    }
+    void jobs(int count) {
+        std::lock_guard lock(mutex_);
+        jobs_ = count;
+    }
+    void child(pid_t pid) {
+        std::lock_guard lock(mutex_);
+        children_.push_back(pid);
+    }
+    // Removes the profile of a job that has ended, never at the same time as an undoing.
+    void removeProfile(int job) {
+        std::lock_guard lock(mutex_);
+        std::error_code ignored;
+        std::filesystem::remove_all(profileFolder(run_, job), ignored);
+    }
+    // Waits out an undoing under way, which ends the process, before the run reports what
+    // its jobs did (a job the undoing killed is no failure to report).
+    void settle() { std::lock_guard lock(mutex_); }
+    // A job's process takes the signals as they come and leaves the undoing to the run.
+    void inChild() const {
+        pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    }
+
+private:
+    const pid_t run_ = ::getpid();
+    sigset_t signals_;
+    std::mutex mutex_;
+    std::vector<pid_t> children_;
+    int jobs_ = 0;
+};
+
+// Plays the matches with index % jobs == job, handing each one over as it ends.
+void playShare(const PlayArgs& args, LDRuleEnum rule, pid_t runPid, int job,
+               const std::function<bool(const Json&)>& ended) {
+    LDOfflineMatchRun run(profileFolder(runPid, job));
     const auto& counts = LDConfig::GAMEPLAY::KEY_COUNT_CHESS;
     const int countIndex =
         static_cast<int>(std::find(counts.begin(), counts.end(), args.tokens) - counts.begin());
@@ -72,56 +150,182 @@ void playShare(const PlayArgs& args, LDRuleEnum rule, int job, std::ostream& out
         options.chessCountIndex = countIndex;
         options.seed = args.seed + static_cast<std::uint64_t>(i);
         options.timeScale = args.timeScale;
-        if (args.verbose)
-            options.verbose = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
-        out << toJson(i, options.seed, run.Play(options)).dump() << "\n";
-        out.flush();
+        if (args.verbose) {
+            // Standard output stays one JSON document with --json.
+            FILE* to = args.json ? stderr : stdout;
+            options.verbose = [to](const std::string& line) {
+                std::fprintf(to, "%s\n", line.c_str());
+                std::fflush(to);  // before the match's own line, which another process prints
+            };
+        }
+        if (!ended(toJson(i, options.seed, run.Play(options)))) return;
     }
 }
 
-std::vector<Json> playAll(const PlayArgs& args, LDRuleEnum rule) {
-    std::vector<Json> results;
-    if (args.jobs <= 1) {
-        std::stringstream lines;
-        playShare(args, rule, 0, lines);
-        for (std::string line; std::getline(lines, line);) results.push_back(Json::parse(line));
-        return results;
+void printMatch(const Json& r) {
+    std::printf("match %4d  seed %llu  turns %4d  game %6.1f s  ranks", r["match"].get<int>(),
+                static_cast<unsigned long long>(r["seed"].get<std::uint64_t>()),
+                r["turns"].get<int>(), r["gameSeconds"].get<double>());
+    for (const Json& s : r["seats"])
+        std::printf(" %s:%d", s["colour"].get<std::string>().c_str(), s["rank"].get<int>());
+    std::printf("  chips");
+    for (const Json& s : r["seats"])
+        std::printf(" %lld", static_cast<long long>(s["chips"].get<std::int64_t>()));
+    std::printf("\n");
+    for (const Json& f : r["failures"])
+        std::printf("    FAILED: %s\n", f.get<std::string>().c_str());
+}
+
+// Matches end in any order across jobs; they are shown in seed order as soon as every
+// earlier one has ended, with the count so far on a terminal's standard error.
+class MatchLines {
+public:
+    MatchLines(const PlayArgs& args)
+        : args_(args), progress_(::isatty(STDERR_FILENO) && !args.verbose) {}
+
+    // False once standard output can take no more (a closed pipe).
+    bool add(Json match) {
+        const int index = match["match"].get<int>() - 1;
+        waiting_.emplace(index, std::move(match));
+        for (auto it = waiting_.find(next_); it != waiting_.end(); it = waiting_.find(next_)) {
+            if (!args_.json) printMatch(it->second);
+            all_.push_back(std::move(it->second));
+            waiting_.erase(it);
+            ++next_;
+        }
+        if (progress_) std::fprintf(stderr, "\r%d/%d matches", ++ended_, args_.matches);
+        return std::fflush(stdout) == 0;
     }
-    // Every job is a process of its own: the game's state is per process.
-    std::vector<std::pair<pid_t, std::filesystem::path>> children;
+    std::vector<Json> finish() {
+        if (progress_) std::fprintf(stderr, "\r\033[K");
+        return std::move(all_);
+    }
+
+private:
+    const PlayArgs& args_;
+    bool progress_;
+    int next_ = 0;
+    int ended_ = 0;
+    std::map<int, Json> waiting_;
+    std::vector<Json> all_;
+};
+
+bool writeAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+struct Outcome {
+    std::vector<Json> results;
+    // What went wrong outside the matches: a job that failed, output that could not go out.
+    std::vector<std::string> faults;
+};
+
+Outcome playAll(const PlayArgs& args, LDRuleEnum rule, SignalCleanup& cleanup) {
+    MatchLines lines(args);
+    Outcome outcome;
+    const pid_t runPid = ::getpid();
+    cleanup.jobs(args.jobs);
+    // Every job is a process of its own (the game's state is per process), writing one
+    // JSON line per match into its pipe; this process only shows them. So a signal can
+    // stop a job before removing its profile, one job as well as many.
+    struct Job {
+        pid_t pid;
+        int fd;
+        std::string pending;
+    };
+    std::vector<Job> jobs;
     for (int job = 0; job < args.jobs; ++job) {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() /
-            ("ludo-sim-play-" + std::to_string(::getpid()) + "-job" + std::to_string(job));
-        std::cout.flush();
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            outcome.faults.push_back("no pipe for job " + std::to_string(job));
+            break;
+        }
+        std::fflush(stdout);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            std::ofstream out(file);
-            playShare(args, rule, job, out);
-            out.close();
-            std::_Exit(out ? 0 : 1);
+            cleanup.inChild();
+            ::close(ends[0]);
+            for (const Job& other : jobs) ::close(other.fd);
+            bool written = true;
+            playShare(args, rule, runPid, job, [&](const Json& match) {
+                return written = writeAll(ends[1], match.dump() + "\n");
+            });
+            std::_Exit(written ? 0 : 1);
         }
-        children.emplace_back(pid, file);
+        ::close(ends[1]);
+        cleanup.child(pid);
+        jobs.push_back({pid, ends[0], {}});
     }
-    for (const auto& [pid, file] : children) {
+    bool written = true;
+    std::size_t open = jobs.size();
+    while (open > 0) {
+        std::vector<pollfd> watched;
+        for (const Job& job : jobs)
+            if (job.fd >= 0) watched.push_back({job.fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) break;
+        for (const pollfd& ready : watched) {
+            if (!ready.revents) continue;
+            Job& job = *std::find_if(jobs.begin(), jobs.end(),
+                                     [&](const Job& j) { return j.fd == ready.fd; });
+            char chunk[4096];
+            const ssize_t n = ::read(job.fd, chunk, sizeof chunk);
+            if (n <= 0) {
+                ::close(job.fd);
+                job.fd = -1;
+                --open;
+                continue;
+            }
+            job.pending.append(chunk, static_cast<std::size_t>(n));
+            for (auto eol = job.pending.find('\n'); eol != std::string::npos;
+                 eol = job.pending.find('\n')) {
+                const Json match = Json::parse(job.pending.substr(0, eol), nullptr, false);
+                job.pending.erase(0, eol + 1);
+                if (match.is_object() && written) written = lines.add(match);
+            }
+        }
+        if (!written) {
+            outcome.faults.push_back("standard output was closed");
+            for (const Job& job : jobs) ::kill(job.pid, SIGKILL);
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].fd >= 0) ::close(jobs[i].fd);
         int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) results.push_back(Json::parse(line));
-        std::filesystem::remove(file);
+        ::waitpid(jobs[i].pid, &raw, 0);
+        // A job killed early leaves its profile behind.
+        cleanup.removeProfile(static_cast<int>(i));
+        if (written && !(WIFEXITED(raw) && WEXITSTATUS(raw) == 0))
+            outcome.faults.push_back("job " + std::to_string(i) + " failed (" +
+                                     (WIFSIGNALED(raw)
+                                          ? "signal " + std::to_string(WTERMSIG(raw))
+                                          : "status " + std::to_string(WEXITSTATUS(raw))) +
+                                     ")");
     }
-    std::sort(results.begin(), results.end(),
-              [](const Json& a, const Json& b) { return a["match"] < b["match"]; });
-    return results;
+    outcome.results = lines.finish();
+    return outcome;
 }
 
-int report(const PlayArgs& args, const std::vector<Json>& results) {
+// Ludo seats get one of four move scorers; the other rule sets have one scorer for all.
+std::string styleName(LDRuleEnum rule, int style) {
+    static const char* const kLudo[] = {"plain", "rearmost first", "counts seats",
+                                        "rearmost first, counts seats"};
+    if (rule != LDRuleEnum::INDIA) return "the one style of " + std::string(EnumName(rule));
+    return style >= 0 && style < 4 ? kLudo[style] : "style " + std::to_string(style);
+}
+
+int report(const PlayArgs& args, LDRuleEnum rule, const Outcome& outcome) {
+    const std::vector<Json>& results = outcome.results;
     const int expected = args.matches;
     int ended = 0, ranked = 0, paid = 0, placed = 0;
     double turns = 0, seconds = 0;
     std::map<std::string, std::pair<int, int>> bySeat;
-    std::map<int, std::pair<int, int>> byStyle;
+    std::map<std::string, std::pair<int, int>> byStyle;
     for (const Json& r : results) {
         const std::vector<std::string> failures = r["failures"];
         const auto failed = [&](const std::string& what) {
@@ -140,18 +344,20 @@ int report(const PlayArgs& args, const std::vector<Json>& results) {
             auto& seat = bySeat[s["colour"].get<std::string>()];
             seat.first += won;
             seat.second += 1;
-            auto& style = byStyle[s["style"].get<int>()];
+            auto& style = byStyle[styleName(rule, s["style"].get<int>())];
             style.first += won;
             style.second += 1;
         }
     }
     const int n = static_cast<int>(results.size());
-    const bool ok = n == expected && ended == n && ranked == n && paid == n && placed == n;
+    const bool ok = outcome.faults.empty() && n == expected && ended == n && ranked == n &&
+                    paid == n && placed == n;
+    for (const auto& fault : outcome.faults)
+        std::fprintf(stderr, "ludo-sim play: %s\n", fault.c_str());
     if (args.json) {
         Json seats = Json::object(), styles = Json::object();
         for (const auto& [colour, w] : bySeat) seats[colour] = double(w.first) / w.second;
-        for (const auto& [style, w] : byStyle)
-            styles[std::to_string(style)] = double(w.first) / w.second;
+        for (const auto& [style, w] : byStyle) styles[style] = double(w.first) / w.second;
         Json out = {{"rule", args.rule},
                     {"seats", args.seats},
                     {"tokens", args.tokens},
@@ -171,19 +377,6 @@ int report(const PlayArgs& args, const std::vector<Json>& results) {
         std::printf("%s\n", out.dump(2).c_str());
         return ok ? 0 : 1;
     }
-    for (const Json& r : results) {
-        std::printf("match %4d  seed %llu  turns %4d  game %6.1f s  ranks", r["match"].get<int>(),
-                    static_cast<unsigned long long>(r["seed"].get<std::uint64_t>()),
-                    r["turns"].get<int>(), r["gameSeconds"].get<double>());
-        for (const Json& s : r["seats"])
-            std::printf(" %s:%d", s["colour"].get<std::string>().c_str(), s["rank"].get<int>());
-        std::printf("  chips");
-        for (const Json& s : r["seats"])
-            std::printf(" %lld", static_cast<long long>(s["chips"].get<std::int64_t>()));
-        std::printf("\n");
-        for (const Json& f : r["failures"])
-            std::printf("    FAILED: %s\n", f.get<std::string>().c_str());
-    }
     std::printf("%d matches of %s, %d seats, %d tokens: mean %.1f turns, %.2f game minutes\n", n,
                 args.rule.c_str(), args.seats, args.tokens, n ? turns / n : 0,
                 n ? seconds / n / 60 : 0);
@@ -191,8 +384,12 @@ int report(const PlayArgs& args, const std::vector<Json>& results) {
     for (const auto& [colour, w] : bySeat)
         std::printf(" %s %.1f%%", colour.c_str(), 100.0 * w.first / w.second);
     std::printf("\nwin rate by computer style:");
-    for (const auto& [style, w] : byStyle)
-        std::printf(" %d: %.1f%% of %d", style, 100.0 * w.first / w.second, w.second);
+    const char* separator = " ";
+    for (const auto& [style, w] : byStyle) {
+        std::printf("%s%s %.1f%% of %d", separator, style.c_str(), 100.0 * w.first / w.second,
+                    w.second);
+        separator = "; ";
+    }
     std::printf(
         "\nchecks: ended %d/%d, one rank each %d/%d, prizes = stakes %d/%d, "
         "no token in two places %d/%d: %s\n",
@@ -205,15 +402,19 @@ int report(const PlayArgs& args, const std::vector<Json>& results) {
 void addPlayCommand(CLI::App& app, int& status) {
     auto* play = app.add_subcommand("play", "play whole offline matches, every seat a computer");
     auto args = std::make_shared<PlayArgs>();
-    play->add_option("--rule", args->rule, "INDIA, CHINA or GERMANY");
-    play->add_option("--seats", args->seats, "seats at the table");
-    play->add_option("--tokens", args->tokens, "tokens per seat (2, 3 or 4)");
-    play->add_option("--matches", args->matches, "matches to play");
-    play->add_option("--seed", args->seed, "seed of the first match (match i plays seed + i)");
-    play->add_option("--jobs", args->jobs, "processes to play in");
-    play->add_option("--time-scale", args->timeScale, "engine time scale (default 10)");
-    play->add_flag("--json", args->json, "print JSON");
-    play->add_flag("--verbose", args->verbose, "print every turn and move");
+    play->add_option("--rule", args->rule, "INDIA, CHINA or GERMANY")->capture_default_str();
+    play->add_option("--seats", args->seats, "seats at the table")->capture_default_str();
+    play->add_option("--tokens", args->tokens, "tokens per seat (2, 3 or 4)")
+        ->capture_default_str();
+    play->add_option("--matches", args->matches, "matches to play")->capture_default_str();
+    play->add_option("--seed", args->seedText, "seed of the first match (match i plays seed + i)")
+        ->capture_default_str();
+    play->add_option("--jobs", args->jobs, "processes to play in")->capture_default_str();
+    play->add_option("--time-scale", args->timeScale, "engine time scale, 0.01 to 100")
+        ->capture_default_str();
+    play->add_flag("--json", args->json, "print one JSON document");
+    play->add_flag("--verbose", args->verbose,
+                   "print every turn and move (on standard error with --json)");
     play->callback([args, &status] {
         const auto refuse = [&status](const std::string& why) {
             std::fprintf(stderr, "ludo-sim play: %s\n", why.c_str());
@@ -225,12 +426,22 @@ void addPlayCommand(CLI::App& app, int& status) {
             !why.empty())
             return refuse(why);
         if (args->matches < 1) return refuse("--matches must be at least 1");
+        const auto seed = parseSeed(args->seedText);
+        if (!seed)
+            return refuse("--seed must be a whole number from 0 to 18446744073709551615, not " +
+                          args->seedText);
+        args->seed = *seed;
         if (args->jobs < 1 || args->jobs > 256) return refuse("--jobs must be 1 to 256");
-        if (!(args->timeScale > 0 && args->timeScale <= 100))
-            return refuse("--time-scale must be above 0 and at most 100");
+        // Below a hundredth a match takes minutes of frames, and at 1e-300 it never ends.
+        if (!(args->timeScale >= 0.01 && args->timeScale <= 100))
+            return refuse("--time-scale must be 0.01 to 100");
         if (args->verbose) args->jobs = 1;
         args->jobs = std::min(args->jobs, args->matches);
-        status = report(*args, playAll(*args, *rule));
+        // Kept to the end of the process: its thread waits for a signal until then.
+        static auto* cleanup = new SignalCleanup;
+        Outcome outcome = playAll(*args, *rule, *cleanup);
+        cleanup->settle();
+        status = report(*args, *rule, outcome);
     });
 }
 
