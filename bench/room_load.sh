@@ -2,10 +2,15 @@
 # Runs the rooms load benchmark: ludo-server pinned to one core, the load generator on the
 # others, with an open-files limit high enough for every connection on both sides.
 # Usage: bench/room_load.sh [build dir] [room_load options...]   (e.g. --json)
+# The build folder (default build/release of this checkout) is taken from the working
+# folder when relative; an argument starting with "-" is an option, not a folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/release}
-[ $# -gt 0 ] && shift
+build=$root/build/release
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  build=$(cd "$1" && pwd)
+  shift
+fi
 want=65536
 if [ "$(ulimit -Hn)" != unlimited ] && [ "$(ulimit -Hn)" -lt $want ]; then
   ulimit -Hn $want 2>/dev/null || true  # needs root or CAP_SYS_RESOURCE

@@ -311,6 +311,14 @@ Outcome playAll(const PlayArgs& args, LDRuleEnum rule, SignalCleanup& cleanup) {
     return outcome;
 }
 
+// The rule set by the engine's name, or by the name the game's command line uses.
+std::optional<LDRuleEnum> ruleNamed(const std::string& name) {
+    if (name == "ludo") return LDRuleEnum::INDIA;
+    if (name == "aeroplane") return LDRuleEnum::CHINA;
+    if (name == "dont-get-angry") return LDRuleEnum::GERMANY;
+    return ParseEnum<LDRuleEnum>(name);
+}
+
 // Ludo seats get one of four move scorers; the other rule sets have one scorer for all.
 std::string styleName(LDRuleEnum rule, int style) {
     static const char* const kLudo[] = {"plain", "rearmost first", "counts seats",
@@ -402,7 +410,9 @@ int report(const PlayArgs& args, LDRuleEnum rule, const Outcome& outcome) {
 void addPlayCommand(CLI::App& app, int& status) {
     auto* play = app.add_subcommand("play", "play whole offline matches, every seat a computer");
     auto args = std::make_shared<PlayArgs>();
-    play->add_option("--rule", args->rule, "INDIA, CHINA or GERMANY")->capture_default_str();
+    play->add_option("--rule", args->rule,
+                     "INDIA, CHINA or GERMANY (or ludo, aeroplane, dont-get-angry)")
+        ->capture_default_str();
     play->add_option("--seats", args->seats, "seats at the table")->capture_default_str();
     play->add_option("--tokens", args->tokens, "tokens per seat (2, 3 or 4)")
         ->capture_default_str();
@@ -415,13 +425,19 @@ void addPlayCommand(CLI::App& app, int& status) {
     play->add_flag("--json", args->json, "print one JSON document");
     play->add_flag("--verbose", args->verbose,
                    "print every turn and move (on standard error with --json)");
+    // Wrappers give their defaults first; an option given again replaces them.
+    for (CLI::Option* option : play->get_options())
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     play->callback([args, &status] {
         const auto refuse = [&status](const std::string& why) {
             std::fprintf(stderr, "ludo-sim play: %s\n", why.c_str());
             status = 2;
         };
-        const auto rule = ParseEnum<LDRuleEnum>(args->rule);
-        if (!rule) return refuse("unknown rule set \"" + args->rule + "\" (INDIA, CHINA, GERMANY)");
+        const auto rule = ruleNamed(args->rule);
+        if (!rule)
+            return refuse(
+                "unknown rule set \"" + args->rule +
+                "\" (INDIA, CHINA, GERMANY, or the game's ludo, aeroplane, dont-get-angry)");
         if (const std::string why = LDOfflineMatchRun::Refusal(*rule, args->seats, args->tokens);
             !why.empty())
             return refuse(why);
