@@ -23,6 +23,24 @@ function(ludo_identity_settings target)
         LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}")
 endfunction()
 
+# The keys of the protected bundles: one settings file that ludo-assets reads when it packs
+# and that is built into the game, so the two always match.
+set(LUDO_BUNDLE_KEYS_FILE ${PROJECT_SOURCE_DIR}/settings/bundle-keys.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${LUDO_BUNDLE_KEYS_FILE})
+file(STRINGS ${LUDO_BUNDLE_KEYS_FILE} bundle_key_lines REGEX "^(data|name)=")
+foreach(line ${bundle_key_lines})
+    string(REGEX MATCH "^(data|name)=(.*)$" _ "${line}")
+    set(LUDO_BUNDLE_KEY_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+# Only the file that holds them sees them, so a new key rebuilds one file.
+function(ludo_bundle_keys)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/data/LDBundleFiles.cpp
+        DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES COMPILE_DEFINITIONS
+        "LUDO_BUNDLE_DATA_KEY=\"${LUDO_BUNDLE_KEY_data}\";LUDO_BUNDLE_NAME_KEY=\"${LUDO_BUNDLE_KEY_name}\"")
+endfunction()
+
 # The game folders depend on one another (the match reads the bets, the bets rebuild
 # the turn order), so they form one library.
 function(ludo_game_library)
@@ -36,6 +54,7 @@ function(ludo_game_library)
         target_include_directories(ludo_game PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(ludo_game PUBLIC ludo_engine nlohmann_json::nlohmann_json)
         ludo_identity_settings(ludo_game)
+        ludo_bundle_keys()
         foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
             if(TARGET ${lib})
                 target_link_libraries(ludo_game PUBLIC ${lib})
