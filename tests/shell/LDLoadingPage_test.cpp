@@ -61,6 +61,8 @@ protected:
     }
     // Builds the start-up screen and a menu screen that notes when it opens.
     void open() {
+        // The old runner goes first: each installs its clock and puts back the one before.
+        runner_.reset();
         runner_ = std::make_unique<eng::HeadlessRunner>(30);
         eng::Runtime& rt = runner_->runtime();
         rt.registerScene("Loading", [](eng::Runtime& r) { LDLoadingPage::BuildScreen(r); });

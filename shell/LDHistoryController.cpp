@@ -1,0 +1,74 @@
+#include "shell/LDHistoryController.h"
+
+#include <charconv>
+
+#include "data/LDDataManager.h"
+#include "data/LDGameHistoryData.h"
+#include "data/LDMoneyFormats.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "match/LDResourcePictures.h"
+#include "shell/LDPopupChessboardManager.h"
+
+namespace TARN::LUDO {
+
+namespace {
+
+std::int64_t parseAmount(const std::string& text) {
+    std::int64_t value = 0;
+    const char* begin = text.data() + (!text.empty() && text.front() == '+' ? 1 : 0);
+    std::from_chars(begin, text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+void LDHistoryController::awake() {
+    eng::Runtime& rt = runtime();
+    auto text = [&](eng::Text*& field, const char* name) {
+        if (field == nullptr) field = rt.createObject(name, gameObject())->add<eng::Text>();
+    };
+    text(TxtTimeEnd, "TxtTimeEnd");
+    text(TxtBettery, "TxtBettery");
+    text(TxtChipInGame, "TxtChipInGame");
+    text(TxtResult, "TxtResult");
+    if (ImgChess == nullptr)
+        ImgChess = rt.createObject("ImgChess", gameObject())->add<eng::Image>();
+    if (BG == nullptr) {
+        BG = gameObject()->add<eng::Image>();
+        transform().setSize({900, 150});
+    }
+    Height = BG->transform().size().y;
+}
+
+void LDHistoryController::Load(const LDGameHistoryData& entry) {
+    Height = BG->transform().size().y;
+    TxtBettery->setText(LDMoneyFormats::MoneyFormat(parseAmount(entry.Bettery)));
+    TxtTimeEnd->setText(entry.TimeEnd);
+    const std::string chip = entry.getChipInGame();
+    if (chip.empty()) {
+        TxtChipInGame->setText({});
+    } else {
+        const std::int64_t won = parseAmount(chip);
+        TxtChipInGame->setText((won > 0 ? "+" : "") + LDMoneyFormats::MoneyFormat(won));
+    }
+    TxtResult->setText(entry.IsUserWin == "True" ? "Win" : "\b\b\bLose");
+    const int style = static_cast<int>(LDDataManager::getStyle());
+    const int colour = static_cast<int>(entry.getColorEnum());
+    ImgChess->setPicture(LDResourcePictures::Picture(
+        LDResourcePictures::Find(), {3, style, colour},
+        "Chess/" + std::to_string(style) + "/" + std::to_string(colour)));
+}
+
+void LDHistoryController::Click() {
+    if (PopupChessboard == nullptr) return;
+    const auto entry = LDDataManager::LoadHistoryIndex(index);
+    if (!entry) return;
+    PopupChessboard->Load(*entry);
+    PopupChessboard->Show();
+}
+
+}  // namespace TARN::LUDO
