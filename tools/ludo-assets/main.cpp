@@ -14,6 +14,7 @@
 #include "tools/ludo-assets/ScreenSources.h"
 #include "tools/ludo-assets/SourceError.h"
 #include "tools/ludo-assets/TextSources.h"
+#include "tools/ludo-assets/pictures/PictureRenderer.h"
 
 namespace fs = std::filesystem;
 using eng::AssetBundle;
@@ -61,20 +62,31 @@ int main(int argc, char** argv) {
     fs::path sources = "assets";
     fs::path keysFile = "settings/bundle-keys.txt";
     fs::path out = "build/assets";
+    fs::path contactSheet;
     app.add_option("--sources", sources, "the assets folder of the checkout")
         ->check(CLI::ExistingDirectory);
     app.add_option("--keys", keysFile, "the bundle keys settings file")->check(CLI::ExistingFile);
     app.add_option("--out", out, "where the built assets go");
+    app.add_option("--contact-sheet", contactSheet, "also write every picture into one PNG");
     CLI11_PARSE(app, argc, argv);
 
     try {
         const ludo_assets::BundleKeys keys = ludo_assets::BundleKeys::read(keysFile);
         const ludo_assets::ScreenSources screens(sources / "screens");
         std::map<std::string, AssetBundle> bundles;
+        // Pictures and sounds are shared by every screen, so they travel in "duplicate".
         AssetBundle& shared = bundles["duplicate"];
         std::set<std::string> pictures;
-        for (const AssetBundle::Asset& asset : shared.assets)
-            if (asset.kind == AssetStore::Kind::Picture) pictures.insert(asset.name);
+        auto rendered =
+            ludo_assets::PictureRenderer::render(ludo_assets::PictureCatalog::standard());
+        if (!contactSheet.empty())
+            ludo_assets::writeOutput(contactSheet,
+                                     ludo_assets::PictureRenderer::contactSheet(rendered));
+        for (auto& picture : rendered) {
+            pictures.insert(picture.name);
+            shared.assets.push_back(
+                {AssetStore::Kind::Picture, picture.name, std::move(picture.png)});
+        }
 
         int problems = 0;
         for (const ScreenBundle& entry : kScreens) {
