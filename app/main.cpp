@@ -7,7 +7,6 @@
 #include <iostream>
 #include <map>
 
-#include "app/AssetFolder.h"
 #include "app/AudioOutput.h"
 #include "app/Frontend.h"
 #include "app/GameSession.h"
@@ -16,6 +15,7 @@
 #include "engine/AssetStore.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
+#include "shell/LDLoadingPage.h"
 
 int main(int argc, char** argv) {
     using TARN::LUDO::LDRuleEnum;
@@ -57,7 +57,13 @@ int main(int argc, char** argv) {
     options.pictures = [&store](std::string_view name) { return store->picture(name); };
     app::Frontend frontend(options);
     store = &frontend.runtime().assets();
-    app::loadAssetFolder(assets, *store);
+    // The protected bundles, read in place from the installed folder as start-up does.
+    TARN::LUDO::LDLoadingPage::InitializeKeys();
+    TARN::LUDO::LDLoadingPage::StreamingAssets = assets / "StreamingAssets";
+    if (std::string failure; !TARN::LUDO::LDLoadingPage::LoadBundles(*store, failure)) {
+        std::cerr << "ludo: " << failure << "\n";
+        return 4;
+    }
     if (!frontend.ok()) {
         std::cerr << "ludo: cannot open the window; try --headless\n";
         return 3;

@@ -78,8 +78,12 @@ void LDLoadingPage::ResetRegistry() {
     LDKeyValueJson::LanguageSource = nullptr;
 }
 
-void LDLoadingPage::awake() {
+void LDLoadingPage::InitializeKeys() {
     UTILS::Encrypt::Initialize(LDBundleFiles::DataKey(), "");
+}
+
+void LDLoadingPage::awake() {
+    InitializeKeys();
 }
 
 void LDLoadingPage::start() {
@@ -108,7 +112,19 @@ std::optional<std::filesystem::path> LDLoadingPage::CopyData(std::string_view ba
 }
 
 bool LDLoadingPage::AssetBundle() {
-    failure_.clear();
+    const bool loaded = LoadBundles(runtime().assets(), failure_);
+    if (!loaded && Message) Message->setText(failure_);
+    return loaded;
+}
+
+bool LDLoadingPage::LoadBundles(eng::AssetStore& store, std::string& failure) {
+    failure.clear();
+    const auto fail = [&failure](std::string_view file, const std::string& why) {
+        eng::Log::error("start-up: bundle " + std::string(file) + " " + why);
+        failure = "Cannot start: the game file \"" + std::string(file) +
+                  "\" is missing or damaged. Please reinstall the game.";
+        return false;
+    };
     // Staged apart, so a damaged set leaves nothing half loaded.
     eng::AssetStore staged;
     std::vector<std::string> firstScenes;
@@ -116,19 +132,16 @@ bool LDLoadingPage::AssetBundle() {
     for (std::string_view name : LDBundleFiles::kNames) {
         const std::optional<std::filesystem::path> path = CopyData(name, LDBundleFiles::kExtension);
         if (!path) {
-            fail(name, "is missing from " + StreamingAssets.string());
-            return false;
+            return fail(name, "is missing from " + StreamingAssets.string());
         }
         const std::optional<std::string> bytes = UTILS::Encrypt::DecryptFile(*path);
         if (!bytes) {
-            fail(name, "cannot be read (" + path->string() + ")");
-            return false;
+            return fail(name, "cannot be read (" + path->string() + ")");
         }
         std::string error;
         std::optional<eng::AssetBundle> bundle = eng::AssetBundle::parse(*bytes, error);
         if (!bundle) {
-            fail(name, "is " + error + " (" + path->string() + ")");
-            return false;
+            return fail(name, "is " + error + " (" + path->string() + ")");
         }
         firstScenes.push_back(bundle->firstSceneName());
         if (name == "datajson") {
@@ -142,12 +155,9 @@ bool LDLoadingPage::AssetBundle() {
         if (screen.empty()) continue;
         const std::string why = staged.screen(screen) ? missingPicture(staged, screen)
                                                       : "its screen " + screen + " is not in it";
-        if (!why.empty()) {
-            fail(LDBundleFiles::kNames[i], why);
-            return false;
-        }
+        if (!why.empty()) return fail(LDBundleFiles::kNames[i], why);
     }
-    runtime().assets().moveFrom(staged);
+    store.moveFrom(staged);
     ScenePlayIndia = firstScenes[0];
     ScenePlayChina = firstScenes[1];
     ScenePlayGermany = firstScenes[2];
@@ -156,13 +166,6 @@ bool LDLoadingPage::AssetBundle() {
     bundleLoadText = std::move(texts);
     LDKeyValueJson::LanguageSource = &GetLanguageFromAssetBundle;
     return true;
-}
-
-void LDLoadingPage::fail(std::string_view file, const std::string& why) {
-    eng::Log::error("start-up: bundle " + std::string(file) + " " + why);
-    failure_ = "Cannot start: the game file \"" + std::string(file) +
-               "\" is missing or damaged. Please reinstall the game.";
-    if (Message) Message->setText(failure_);
 }
 
 eng::Routine LDLoadingPage::LoadMenuAfterPause() {

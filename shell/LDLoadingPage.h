@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 
 namespace eng {
+class AssetStore;
 class Runtime;
 class Text;
 }  // namespace eng
@@ -60,8 +61,15 @@ public:
     static std::optional<std::filesystem::path> CopyData(std::string_view baseName,
                                                          std::string_view extension);
     // Loads the seven bundles into the runtime's assets and fills the registry; false, with
-    // nothing loaded, when one of them is missing or damaged.
+    // nothing loaded and the reason on screen, when one of them is missing or damaged.
     bool AssetBundle();
+    // What creating this screen does first: gives the scrambler the data key.
+    static void InitializeKeys();
+    // The same into any store, for a program that opens a board without this screen (after
+    // InitializeKeys); false,
+    // with nothing loaded, the log saying which file and why and `failure` naming it for
+    // the player.
+    static bool LoadBundles(eng::AssetStore& store, std::string& failure);
     // Why the bundle step stopped, for the player; empty while all is well.
     const std::string& Failure() const { return failure_; }
 
@@ -70,7 +78,6 @@ public:
 
 private:
     eng::Routine LoadMenuAfterPause();
-    void fail(std::string_view file, const std::string& why);
 
     std::string failure_;
 };

@@ -15,6 +15,7 @@
 #include "tools/ludo-assets/SourceError.h"
 #include "tools/ludo-assets/TextSources.h"
 #include "tools/ludo-assets/pictures/PictureRenderer.h"
+#include "tools/ludo-assets/sounds/SoundSynth.h"
 
 namespace fs = std::filesystem;
 using eng::AssetBundle;
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
             shared.assets.push_back(
                 {AssetStore::Kind::Picture, picture.name, std::move(picture.png)});
         }
+        for (auto& [name, wav] : ludo_assets::synthesiseSounds())
+            shared.assets.push_back({AssetStore::Kind::Sound, name, std::move(wav)});
 
         int problems = 0;
         for (const ScreenBundle& entry : kScreens) {
