@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tools/ludo-assets/pictures/Painter.h"
+#include "tools/ludo-assets/pictures/Palette.h"
 #include "tools/ludo-assets/pictures/PictureCatalog.h"
 
 namespace ludo_assets {
@@ -152,6 +153,20 @@ void glyphIcon(cairo_t* cr, double w, double h, eng::Color disc, const char* gly
     text(cr, glyph, w / 2, h / 2, r * scale, hex(0xffffff));
 }
 
+// A seat-count choice: a small board with one coloured seat per player around it.
+void seatCount(cairo_t* cr, double w, double h, int seats) {
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.3;
+    tile(
+        cr, [&](cairo_t* c) { roundedRect(c, cx - r, cy - r, 2 * r, 2 * r, r * 0.3); },
+        hex(0xfbf7ec), cy - r, cy + r, 3);
+    for (int s = 0; s < seats; ++s) {
+        const double a = 2 * std::numbers::pi * (s + 0.5) / seats + std::numbers::pi / 2;
+        discTile(cr, cx + r * 1.22 * std::cos(a), cy + r * 1.22 * std::sin(a), r * 0.32,
+                 shade(s, 0), 1.5);
+    }
+    text(cr, std::to_string(seats), cx, cy, r * 0.95, hex(0x2b3a67));
+}
+
 }  // namespace
 
 void addUiPictures(PictureCatalog& catalog) {
@@ -170,6 +185,18 @@ void addUiPictures(PictureCatalog& catalog) {
     for (int rank = 1; rank <= 4; ++rank)
         catalog.add("medal/" + std::to_string(rank), 80, 100,
                     [rank](cairo_t* cr, double w, double h) { medal(cr, w, h, rank); });
+    for (int table = 0; table < 5; ++table)
+        catalog.add("setup/seats/" + std::to_string(table), 120, 120,
+                    [table](cairo_t* cr, double w, double h) { seatCount(cr, w, h, table + 2); });
+    // The match-setup button backdrops, by picture number.
+    const unsigned setupColours[] = {0x78909c, 0x1e88e5, 0x43a047, 0xfb8c00};
+    for (int n = 0; n < 4; ++n)
+        catalog.add("setup/button/" + std::to_string(n), 640, 150,
+                    [rgb = setupColours[n]](cairo_t* cr, double w, double h) {
+                        tile(
+                            cr, [&](cairo_t* c) { roundedRect(c, 6, 6, w - 12, h - 14, 30); },
+                            hex(rgb), 6, h - 8, 5);
+                    });
     catalog.add("icon/coin", 64, 64, coin);
     catalog.add("icon/gem", 64, 64, gem);
     struct Glyph {
