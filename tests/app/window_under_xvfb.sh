@@ -34,6 +34,11 @@ if ! kill -0 $xvfb 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
   exit 77
 fi
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# Under the sanitizers, the X client libraries, D-Bus and the GL driver keep a few small
+# allocations until exit, some in modules already unloaded, where no suppression can name
+# them. Our own drawing and input code is leak-checked by the offscreen front-end tests and
+# the headless scripted matches; here the window is checked for every other fault.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 for script in "$scripts"/*.script; do
   name=$(basename "$script" .script)
