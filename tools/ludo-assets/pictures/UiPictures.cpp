@@ -185,13 +185,19 @@ void addUiPictures(PictureCatalog& catalog) {
     for (int rank = 1; rank <= 4; ++rank)
         catalog.add("medal/" + std::to_string(rank), 80, 100,
                     [rank](cairo_t* cr, double w, double h) { medal(cr, w, h, rank); });
-    for (int table = 0; table < 5; ++table)
-        catalog.add("setup/seats/" + std::to_string(table), 120, 120,
-                    [table](cairo_t* cr, double w, double h) { seatCount(cr, w, h, table + 2); });
-    // The match-setup button backdrops, by picture number.
+    // The match setup: seat-count badges per rule set ("menu/seats_<rule>_<seats>"), the
+    // setup-button backdrops by picture number and the last-setup button's label backdrops.
+    for (const char* rule : {"INDIA", "CHINA", "GERMANY"})
+        for (int seats = 2; seats <= 6; ++seats)
+            catalog.add("menu/seats_" + std::string(rule) + "_" + std::to_string(seats), 120, 120,
+                        [seats](cairo_t* cr, double w, double h) { seatCount(cr, w, h, seats); });
+    catalog.add("menu/label_play", 240, 84,
+                [](cairo_t* cr, double w, double h) { button(cr, w, h, hex(0x43a047)); });
+    catalog.add("menu/label_continue", 240, 84,
+                [](cairo_t* cr, double w, double h) { button(cr, w, h, hex(0xfb8c00)); });
     const unsigned setupColours[] = {0x78909c, 0x1e88e5, 0x43a047, 0xfb8c00};
     for (int n = 0; n < 4; ++n)
-        catalog.add("setup/button/" + std::to_string(n), 640, 150,
+        catalog.add("menu/setup_" + std::to_string(n), 640, 150,
                     [rgb = setupColours[n]](cairo_t* cr, double w, double h) {
                         tile(
                             cr, [&](cairo_t* c) { roundedRect(c, 6, 6, w - 12, h - 14, 30); },
