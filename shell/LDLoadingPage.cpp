@@ -18,6 +18,7 @@
 #include "engine/Wait.h"
 #include "services/WebConfig.h"
 #include "shell/LDFlashSceneManager.h"
+#include "shell/LDWS.h"
 
 namespace TARN::LUDO {
 
@@ -92,7 +93,7 @@ void LDLoadingPage::start() {
         TouchWebService();
     } else {
         CORE::WebConfig::Instance().InitPhoneInfos();
-        LDController::Instance();
+        LDController::Initialize();
     }
     if (InitAds) InitAds();
     LDDataManager::Gender = eng::Random::shared().range(0, 2);
@@ -189,8 +190,9 @@ void LDLoadingPage::BuildScreen(eng::Runtime& runtime) {
     messageText->setFontSize(28);
     auto* page = root->add<LDLoadingPage>();
     page->Message = messageText;
-    // Added after the page, so it starts after the page has filled the registry.
+    // Added after the page, so they start after the page has filled the registry.
     root->add<LDFlashSceneManager>();
+    root->add<LDWS>();
 }
 
 }  // namespace TARN::LUDO

@@ -73,7 +73,8 @@ public:
     // Why the bundle step stopped, for the player; empty while all is well.
     const std::string& Failure() const { return failure_; }
 
-    // The start-up screen: this page, the splash companion, a title and the message line.
+    // The start-up screen: this page, the splash companion, the web-service hook, a title
+    // and the message line.
     static void BuildScreen(eng::Runtime& runtime);
 
 private:

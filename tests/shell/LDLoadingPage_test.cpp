@@ -7,14 +7,20 @@
 
 #include "../data/ProfileFixture.h"
 #include "../engine/LogCapture.h"
+#include "board/LDController.h"
 #include "data/Encrypt.h"
+#include "data/LDBetteryManager.h"
 #include "data/LDBundleFiles.h"
 #include "data/LDDataManager.h"
 #include "data/LDKeyValueJson.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/ScreenLoader.h"
 #include "engine/Text.h"
+#include "match/LDGameSceneBuilder.h"
+#include "match/LDResourcePictures.h"
 #include "shell/LDLoadingPage.h"
 #include "shell/LDSingleton.h"
+#include "shell/LDWS.h"
 
 namespace TARN::LUDO {
 namespace {
@@ -213,6 +219,81 @@ TEST_F(StartUp, TheShippedTextsCoverTheKeysTheGameUsesInBothLanguages) {
     }
     EXPECT_EQ(LDKeyValueJson::GetValue("KEY_LUDO_ONLINE_TITLE_DAY_8"), "Dimanche");
     EXPECT_EQ(LDKeyValueJson::GetName("KEY_LUDO_ONLINE_NAME_FEMALE_01"), "Emma");
+}
+
+// The whole path a player's start takes: the tool's bundles, unscrambled and loaded, then
+// each board screen made from the loaded data alone (no builder filling gaps) with every
+// object its behaviours look up and a picture behind the picture set entries they read.
+TEST_F(StartUp, BundledScreensInstantiateWithEverythingTheirBehavioursFind) {
+    open();
+    runner_->step();
+    ASSERT_EQ(page->Failure(), "");
+    const eng::AssetStore& store = runner_->runtime().assets();
+    EXPECT_TRUE(store.sound("ROLL_1") && store.sound("MUSIC"));
+    const std::pair<LDRuleEnum, std::string> boards[] = {
+        {LDRuleEnum::INDIA, LDLoadingPage::ScenePlayIndia},
+        {LDRuleEnum::INDIA, LDLoadingPage::SceneGameOnline},
+        {LDRuleEnum::CHINA, LDLoadingPage::ScenePlayChina},
+        {LDRuleEnum::GERMANY, LDLoadingPage::ScenePlayGermany}};
+    for (const auto& [rule, screen] : boards) {
+        SCOPED_TRACE(screen);
+        LDBetteryManager::setCurrentRule(rule);
+        eng::Runtime& rt = runner_->runtime();
+        rt.registerScene(screen, [&](eng::Runtime& r) { eng::ScreenLoader::load(r, screen); });
+        rt.loadScene(screen);
+        runner_->step();
+        // Boards of other seat counts are inactive, so they are looked up from the root.
+        const eng::GameObject* root = rt.find("GameScene");
+        ASSERT_NE(root, nullptr);
+        for (const std::string& path : LDGameSceneBuilder::LookedUpObjects(rule)) {
+            if (path == "GameScene") continue;
+            EXPECT_NE(root->findChild(path.substr(std::string("GameScene/").size())), nullptr)
+                << path;
+        }
+        const eng::GameObject* resources = LDResourcePictures::Find();
+        ASSERT_NE(resources, nullptr);
+        for (const std::initializer_list<int> set : {std::initializer_list<int>{2, 5},
+                                                     {3, static_cast<int>(rule), 5},
+                                                     {3, 3, 0},
+                                                     {1, 11},
+                                                     {4, 5, 1},
+                                                     {4, 9, 0, 0}}) {
+            const std::string picture = LDResourcePictures::Picture(resources, set, "");
+            EXPECT_TRUE(store.picture(picture)) << "\"" << picture << "\"";
+        }
+    }
+}
+
+TEST_F(StartUp, TheWebServiceHookRoutesTheAnswerToAFreshDiceServiceAndGrantsConsentOnce) {
+    std::function<void()> appInfoDone;
+    LDWS::ReplaceAppInfoDone = [&](std::function<void()> done) {
+        appInfoDone = std::move(done);
+        return true;
+    };
+    std::optional<bool> consent;
+    int consentWrites = 0;
+    LDWS::HasConsent = [&] { return consent.has_value(); };
+    LDWS::SetConsent = [&](bool granted) {
+        consent = granted;
+        ++consentWrites;
+    };
+    open();
+    runner_->step();
+    ASSERT_TRUE(appInfoDone);
+    EXPECT_EQ(consent, std::optional<bool>(true));
+    LDController::Instance()->RandomInclude({LDType::_ONE, LDType::_TWO});
+    ASSERT_GT(LDController::Instance()->_CallCount, 0);
+    appInfoDone();
+    EXPECT_EQ(LDController::Instance()->_CallCount, 0);
+    // A recorded consent, even a refusal, is left alone on the next start.
+    consent = false;
+    open();
+    runner_->step();
+    EXPECT_EQ(consent, std::optional<bool>(false));
+    EXPECT_EQ(consentWrites, 1);
+    LDWS::ReplaceAppInfoDone = nullptr;
+    LDWS::HasConsent = nullptr;
+    LDWS::SetConsent = nullptr;
 }
 
 class Keeper : public LDSingleton<Keeper> {};
