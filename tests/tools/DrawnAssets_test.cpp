@@ -77,6 +77,7 @@ TEST(DrawnPictures, AreTwiceTheirLogicalSizeAndTheSameOnEveryRun) {
     const auto second = ludo_assets::PictureRenderer::render(catalog);
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i].png, second[i].png) << first[i].name;
+    ludo_assets::PictureRenderer::releaseCaches();
 }
 
 TEST(DrawnPictures, TheCatalogCoversEveryTokenFaceAvatarAndEmoji) {

@@ -39,8 +39,9 @@ Json cellObject(const LDCellLayout& cell, int index) {
     return object;
 }
 
-// The coloured field under each seat's house slots, drawn before the cells.
-Json houseAreas(const LDBoardLayout& layout) {
+// The coloured field under each seat's house slots, drawn before the cells; `reach` grows to
+// the largest distance of a field's edge from the board's centre.
+Json houseAreas(const LDBoardLayout& layout, double& reach) {
     Json areas = Json::array();
     for (std::size_t s = 0; s < layout.Houses.size(); ++s) {
         const auto& slots = layout.Houses[s];
@@ -54,7 +55,9 @@ Json houseAreas(const LDBoardLayout& layout) {
             top = std::max<double>(top, slot.Position.y);
             size = std::max<double>(size, slot.Size);
         }
-        const double side = std::max(right - left, top - bottom) + 2 * size;
+        const double side = std::max(right - left, top - bottom) + 1.8 * size;
+        reach = std::max(
+            {reach, std::abs(left + right) / 2 + side / 2, std::abs(bottom + top) / 2 + side / 2});
         areas.push_back({{"name", "HouseArea" + std::to_string(s)},
                          {"pos", {(left + right) / 2, (bottom + top) / 2}},
                          {"size", {side, side}},
@@ -86,7 +89,11 @@ double halfExtent(const LDBoardLayout& layout) {
 Json BoardGenerator::board(TARN::LUDO::LDRuleEnum rule, int seats) {
     const LDBoardLayout layout = LDBoardLayout::Build(rule, seats);
     const double half = halfExtent(layout);
-    const double unit = half > 0 ? kBoardPixels / (2 * half) : 1;
+    double reach = half;
+    Json areas = houseAreas(layout, reach);
+    // The backdrop leaves half a cell around the outermost cells and house fields.
+    const double side = 2 * reach + 1;
+    const double unit = half > 0 ? kBoardPixels / side : 1;
     Json track = Json::array();
     for (std::size_t i = 0; i < layout.Track.size(); ++i)
         track.push_back(cellObject(layout.Track[i], static_cast<int>(i)));
@@ -111,18 +118,17 @@ Json BoardGenerator::board(TARN::LUDO::LDRuleEnum rule, int seats) {
         }
         houses.push_back({{"name", "House" + std::to_string(s)}, {"children", slots}});
     }
-    return Json{{"name", "ChessboardRoot"},
-                {"size", {2 * half, 2 * half}},
-                {"scale", {unit, unit}},
-                {"children",
-                 {{{"name", "Backdrop"},
-                   {"size", {2 * half + 1, 2 * half + 1}},
-                   {"image", {{"picture", "board/style1"}}}},
-                  {{"name", "HouseAreas"}, {"children", houseAreas(layout)}},
-                  {{"name", "Track"}, {"children", track}},
-                  {{"name", "Lanes"}, {"children", lanes}},
-                  {{"name", "Houses"}, {"children", houses}},
-                  {{"name", "ChessContainer"}, {"order", 2000}}}}};
+    return Json{
+        {"name", "ChessboardRoot"},
+        {"size", {2 * half, 2 * half}},
+        {"scale", {unit, unit}},
+        {"children",
+         {{{"name", "Backdrop"}, {"size", {side, side}}, {"image", {{"picture", "board/style1"}}}},
+          {{"name", "HouseAreas"}, {"children", std::move(areas)}},
+          {{"name", "Track"}, {"children", track}},
+          {{"name", "Lanes"}, {"children", lanes}},
+          {{"name", "Houses"}, {"children", houses}},
+          {{"name", "ChessContainer"}, {"order", 2000}}}}};
 }
 
 Json BoardGenerator::seatPosition(int seat, int seats) {

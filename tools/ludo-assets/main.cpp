@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         if (!contactSheet.empty())
             ludo_assets::writeOutput(contactSheet,
                                      ludo_assets::PictureRenderer::contactSheet(rendered));
+        ludo_assets::PictureRenderer::releaseCaches();
         for (auto& picture : rendered) {
             pictures.insert(picture.name);
             shared.assets.push_back(

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include <fontconfig/fontconfig.h>
+
 #include "tools/ludo-assets/pictures/Painter.h"
 
 namespace ludo_assets {
@@ -37,6 +39,11 @@ std::vector<PictureRenderer::Rendered> PictureRenderer::render(const PictureCata
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
     return out;
+}
+
+void PictureRenderer::releaseCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 namespace {

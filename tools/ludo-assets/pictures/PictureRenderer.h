@@ -18,6 +18,9 @@ public:
     };
 
     static std::vector<Rendered> render(const PictureCatalog& catalog);
+    // Frees the font and pattern caches Cairo and fontconfig keep for the whole process;
+    // call once when no more drawing follows, so leak checks see only real leaks.
+    static void releaseCaches();
     // One PNG showing every picture in a grid with its name under it, for looking at.
     static std::string contactSheet(const std::vector<Rendered>& pictures);
 };
