@@ -39,9 +39,12 @@ std::vector<LDType> toTypes(const std::vector<int>& values) {
     return types;
 }
 
+// The seat's part as the screen laid it out, or a bare one when the screen has none.
 template <class T>
 T* part(eng::GameObject* parent, const char* name) {
-    return eng::Runtime::current().createObject(name, parent)->add<T>();
+    eng::GameObject* object = parent->childOrNew(name);
+    if (T* laidOut = object->get<T>()) return laidOut;
+    return object->add<T>();
 }
 
 }  // namespace
