@@ -91,7 +91,7 @@ TEST(DrawnPictures, TheCatalogCoversEveryTokenFaceAvatarAndEmoji) {
     int avatars = 0, emoji = 0;
     for (const auto& [name, n] : count) {
         avatars += name.rfind("Avatar/", 0) == 0;
-        emoji += name.rfind("emoji/", 0) == 0;
+        emoji += name.rfind("Emoji/", 0) == 0;
     }
     EXPECT_GE(avatars, 12);
     EXPECT_GE(emoji, 22);

@@ -72,7 +72,7 @@ void addFacePictures(PictureCatalog& catalog) {
         catalog.add("Avatar/" + std::to_string(k), 96, 96,
                     [k](cairo_t* cr, double w, double h) { avatar(cr, w, h, k); });
     for (std::size_t k = 0; k < std::size(kEmoji); ++k)
-        catalog.add("emoji/" + std::to_string(k), 96, 96, [k](cairo_t* cr, double w, double h) {
+        catalog.add("Emoji/" + std::to_string(k), 96, 96, [k](cairo_t* cr, double w, double h) {
             emoji(cr, kEmoji[k], w / 2, h / 2, std::min(w, h) * 0.9);
         });
 }
