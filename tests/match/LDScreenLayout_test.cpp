@@ -68,6 +68,13 @@ TEST_F(ScreenLayout, EveryObjectTheBoardsLookUpIsInTheirScreen) {
         }
         // The builder kept the laid-out objects rather than making bare ones beside them.
         EXPECT_EQ(root->findChild("Board2/Dice")->transform().size(), (eng::Vec2{72, 72}));
+        // The seat writes its name into the screen's text, not into a bare one beside it.
+        const eng::GameObject* seat = root->findChild("Board2/Player0");
+        std::size_t names = 0;
+        for (std::size_t i = 0; i < seat->childCount(); ++i)
+            names += seat->child(i)->name() == "TxtPlayerName";
+        EXPECT_EQ(names, 1u);
+        EXPECT_EQ(seat->findChild("TxtPlayerName")->transform().size(), (eng::Vec2{120, 36}));
         EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
     }
 }
