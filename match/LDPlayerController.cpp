@@ -39,34 +39,27 @@ std::vector<LDType> toTypes(const std::vector<int>& values) {
     return types;
 }
 
-// The seat's part as the screen laid it out, or a bare one when the screen has none.
-template <class T>
-T* part(eng::GameObject* parent, const char* name) {
-    eng::GameObject* object = parent->childOrNew(name);
-    if (T* laidOut = object->get<T>()) return laidOut;
-    return object->add<T>();
-}
-
 }  // namespace
 
 void LDPlayerController::awake() {
     eng::GameObject* seat = gameObject();
-    if (TxtPlayerName == nullptr) TxtPlayerName = part<eng::Text>(seat, "TxtPlayerName");
-    if (TxtPlayerChip == nullptr) TxtPlayerChip = part<eng::Text>(seat, "TxtPlayerChip");
-    if (ImgPlayer == nullptr) ImgPlayer = part<eng::Image>(seat, "ImgPlayer");
+    if (TxtPlayerName == nullptr) TxtPlayerName = seat->partOrNew<eng::Text>("TxtPlayerName");
+    if (TxtPlayerChip == nullptr) TxtPlayerChip = seat->partOrNew<eng::Text>("TxtPlayerChip");
+    if (ImgPlayer == nullptr) ImgPlayer = seat->partOrNew<eng::Image>("ImgPlayer");
     if (TxtResult == nullptr) {
-        TxtResult = part<eng::Text>(seat, "TxtResult");
+        TxtResult = seat->partOrNew<eng::Text>("TxtResult");
         OutlineResult = TxtResult->gameObject()->add<eng::Outline>();
     }
     if (Anim == nullptr) Anim = seat->add<eng::Animator>();
-    if (TimeBoardAvatar == nullptr) TimeBoardAvatar = part<eng::Image>(seat, "TimeBoardAvatar");
+    if (TimeBoardAvatar == nullptr)
+        TimeBoardAvatar = seat->partOrNew<eng::Image>("TimeBoardAvatar");
     if (_btnBuyAShakeDice == nullptr) {
-        _btnBuyAShakeDice = part<eng::Button>(seat, "BtnBuyAShakeDice");
+        _btnBuyAShakeDice = seat->partOrNew<eng::Button>("BtnBuyAShakeDice");
         _btnBuyAShakeDice->addListener([this] { WiggleDice(); });
     }
     if (TimeShakeDice == nullptr)
-        TimeShakeDice = part<eng::Image>(_btnBuyAShakeDice->gameObject(), "TimeShakeDice");
-    if (_txtGemSub == nullptr) _txtGemSub = part<eng::Text>(seat, "TxtGemSub");
+        TimeShakeDice = _btnBuyAShakeDice->gameObject()->partOrNew<eng::Image>("TimeShakeDice");
+    if (_txtGemSub == nullptr) _txtGemSub = seat->partOrNew<eng::Text>("TxtGemSub");
     _txtGemSub->gameObject()->setActive(false);
 }
 

@@ -176,6 +176,12 @@ void addUiPictures(PictureCatalog& catalog) {
     for (const auto& [name, rgb] : buttons)
         catalog.add(std::string("ui/button/") + name, 240, 84,
                     [rgb](cairo_t* cr, double w, double h) { button(cr, w, h, hex(rgb)); });
+    // A plain square for flat tinted areas (shades, bars); the image's colour is the colour.
+    catalog.add("ui/white", 16, 16, [](cairo_t* cr, double w, double h) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColor(cr, hex(0xffffff));
+        cairo_fill(cr);
+    });
     catalog.add("ui/panel", 600, 760, panel);
     catalog.add("ui/seat", 220, 120, seat);
     catalog.add("ui/ring", 100, 100, ring);
@@ -183,7 +189,7 @@ void addUiPictures(PictureCatalog& catalog) {
     catalog.add("ui/bubble", 200, 96, bubble);
     catalog.add("ui/logo", 520, 200, logo);
     for (int rank = 1; rank <= 4; ++rank)
-        catalog.add("medal/" + std::to_string(rank), 80, 100,
+        catalog.add("Medal/" + std::to_string(rank), 80, 100,
                     [rank](cairo_t* cr, double w, double h) { medal(cr, w, h, rank); });
     // The match setup: seat-count badges per rule set ("menu/seats_<rule>_<seats>"), the
     // setup-button backdrops by picture number and the last-setup button's label backdrops.
