@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 
+#include "app/AssetFolder.h"
 #include "app/AudioOutput.h"
 #include "app/Frontend.h"
 #include "app/GameSession.h"
@@ -15,7 +16,6 @@
 #include "engine/AssetStore.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
-#include "shell/LDLoadingPage.h"
 
 int main(int argc, char** argv) {
     using TARN::LUDO::LDRuleEnum;
@@ -57,13 +57,7 @@ int main(int argc, char** argv) {
     options.pictures = [&store](std::string_view name) { return store->picture(name); };
     app::Frontend frontend(options);
     store = &frontend.runtime().assets();
-    // The protected bundles, read in place from the installed folder as start-up does.
-    TARN::LUDO::LDLoadingPage::InitializeKeys();
-    TARN::LUDO::LDLoadingPage::StreamingAssets = assets / "StreamingAssets";
-    if (std::string failure; !TARN::LUDO::LDLoadingPage::LoadBundles(*store, failure)) {
-        std::cerr << "ludo: " << failure << "\n";
-        return 4;
-    }
+    app::loadAssetFolder(assets, *store);
     if (!frontend.ok()) {
         std::cerr << "ludo: cannot open the window; try --headless\n";
         return 3;

@@ -5,11 +5,11 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "app/AssetFolder.h"
 #include "app/Frontend.h"
 #include "app/GameSession.h"
 #include "engine/AssetStore.h"
 #include "engine/Runtime.h"
-#include "shell/LDLoadingPage.h"
 
 namespace {
 
@@ -24,14 +24,7 @@ void BM_MatchFrame(benchmark::State& state) {
     {
         app::Frontend frontend(options);
         store = &frontend.runtime().assets();
-        TARN::LUDO::LDLoadingPage::InitializeKeys();
-        TARN::LUDO::LDLoadingPage::StreamingAssets =
-            std::filesystem::path(LUDO_ASSET_DIR) / "StreamingAssets";
-        std::string failure;
-        if (!TARN::LUDO::LDLoadingPage::LoadBundles(*store, failure)) {
-            state.SkipWithError(failure.c_str());
-            return;
-        }
+        app::loadAssetFolder(LUDO_ASSET_DIR, *store);
         app::GameSession::Options match;
         match.seats = 4;
         match.autoPlay = true;

@@ -39,27 +39,31 @@ std::vector<LDType> toTypes(const std::vector<int>& values) {
     return types;
 }
 
+template <class T>
+T* part(eng::GameObject* parent, const char* name) {
+    return eng::Runtime::current().createObject(name, parent)->add<T>();
+}
+
 }  // namespace
 
 void LDPlayerController::awake() {
     eng::GameObject* seat = gameObject();
-    if (TxtPlayerName == nullptr) TxtPlayerName = seat->partOrNew<eng::Text>("TxtPlayerName");
-    if (TxtPlayerChip == nullptr) TxtPlayerChip = seat->partOrNew<eng::Text>("TxtPlayerChip");
-    if (ImgPlayer == nullptr) ImgPlayer = seat->partOrNew<eng::Image>("ImgPlayer");
+    if (TxtPlayerName == nullptr) TxtPlayerName = part<eng::Text>(seat, "TxtPlayerName");
+    if (TxtPlayerChip == nullptr) TxtPlayerChip = part<eng::Text>(seat, "TxtPlayerChip");
+    if (ImgPlayer == nullptr) ImgPlayer = part<eng::Image>(seat, "ImgPlayer");
     if (TxtResult == nullptr) {
-        TxtResult = seat->partOrNew<eng::Text>("TxtResult");
+        TxtResult = part<eng::Text>(seat, "TxtResult");
         OutlineResult = TxtResult->gameObject()->add<eng::Outline>();
     }
     if (Anim == nullptr) Anim = seat->add<eng::Animator>();
-    if (TimeBoardAvatar == nullptr)
-        TimeBoardAvatar = seat->partOrNew<eng::Image>("TimeBoardAvatar");
+    if (TimeBoardAvatar == nullptr) TimeBoardAvatar = part<eng::Image>(seat, "TimeBoardAvatar");
     if (_btnBuyAShakeDice == nullptr) {
-        _btnBuyAShakeDice = seat->partOrNew<eng::Button>("BtnBuyAShakeDice");
+        _btnBuyAShakeDice = part<eng::Button>(seat, "BtnBuyAShakeDice");
         _btnBuyAShakeDice->addListener([this] { WiggleDice(); });
     }
     if (TimeShakeDice == nullptr)
-        TimeShakeDice = _btnBuyAShakeDice->gameObject()->partOrNew<eng::Image>("TimeShakeDice");
-    if (_txtGemSub == nullptr) _txtGemSub = seat->partOrNew<eng::Text>("TxtGemSub");
+        TimeShakeDice = part<eng::Image>(_btnBuyAShakeDice->gameObject(), "TimeShakeDice");
+    if (_txtGemSub == nullptr) _txtGemSub = part<eng::Text>(seat, "TxtGemSub");
     _txtGemSub->gameObject()->setActive(false);
 }
 

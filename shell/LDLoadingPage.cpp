@@ -79,12 +79,8 @@ void LDLoadingPage::ResetRegistry() {
     LDKeyValueJson::LanguageSource = nullptr;
 }
 
-void LDLoadingPage::InitializeKeys() {
-    UTILS::Encrypt::Initialize(LDBundleFiles::DataKey(), "");
-}
-
 void LDLoadingPage::awake() {
-    InitializeKeys();
+    UTILS::Encrypt::Initialize(LDBundleFiles::DataKey(), "");
 }
 
 void LDLoadingPage::start() {
@@ -113,18 +109,19 @@ std::optional<std::filesystem::path> LDLoadingPage::CopyData(std::string_view ba
 }
 
 bool LDLoadingPage::AssetBundle() {
-    const bool loaded = LoadBundles(runtime().assets(), failure_);
-    if (!loaded && Message) Message->setText(failure_);
-    return loaded;
+    failure_.clear();
+    std::string file, why;
+    if (!LoadBundles(runtime().assets(), file, why)) {
+        fail(file, why);
+        return false;
+    }
+    return true;
 }
 
-bool LDLoadingPage::LoadBundles(eng::AssetStore& store, std::string& failure) {
-    failure.clear();
-    const auto fail = [&failure](std::string_view file, const std::string& why) {
-        eng::Log::error("start-up: bundle " + std::string(file) + " " + why);
-        failure = "Cannot start: the game file \"" + std::string(file) +
-                  "\" is missing or damaged. Please reinstall the game.";
-        return false;
+bool LDLoadingPage::LoadBundles(eng::AssetStore& into, std::string& file, std::string& why) {
+    auto fail = [&](std::string_view name, std::string reason) {
+        file = name;
+        why = std::move(reason);
     };
     // Staged apart, so a damaged set leaves nothing half loaded.
     eng::AssetStore staged;
@@ -133,16 +130,19 @@ bool LDLoadingPage::LoadBundles(eng::AssetStore& store, std::string& failure) {
     for (std::string_view name : LDBundleFiles::kNames) {
         const std::optional<std::filesystem::path> path = CopyData(name, LDBundleFiles::kExtension);
         if (!path) {
-            return fail(name, "is missing from " + StreamingAssets.string());
+            fail(name, "is missing from " + StreamingAssets.string());
+            return false;
         }
         const std::optional<std::string> bytes = UTILS::Encrypt::DecryptFile(*path);
         if (!bytes) {
-            return fail(name, "cannot be read (" + path->string() + ")");
+            fail(name, "cannot be read (" + path->string() + ")");
+            return false;
         }
         std::string error;
         std::optional<eng::AssetBundle> bundle = eng::AssetBundle::parse(*bytes, error);
         if (!bundle) {
-            return fail(name, "is " + error + " (" + path->string() + ")");
+            fail(name, "is " + error + " (" + path->string() + ")");
+            return false;
         }
         firstScenes.push_back(bundle->firstSceneName());
         if (name == "datajson") {
@@ -154,11 +154,14 @@ bool LDLoadingPage::LoadBundles(eng::AssetStore& store, std::string& failure) {
     for (std::size_t i = 0; i < firstScenes.size(); ++i) {
         const std::string& screen = firstScenes[i];
         if (screen.empty()) continue;
-        const std::string why = staged.screen(screen) ? missingPicture(staged, screen)
-                                                      : "its screen " + screen + " is not in it";
-        if (!why.empty()) return fail(LDBundleFiles::kNames[i], why);
+        std::string problem = staged.screen(screen) ? missingPicture(staged, screen)
+                                                    : "its screen " + screen + " is not in it";
+        if (!problem.empty()) {
+            fail(LDBundleFiles::kNames[i], std::move(problem));
+            return false;
+        }
     }
-    store.moveFrom(staged);
+    into.moveFrom(staged);
     ScenePlayIndia = firstScenes[0];
     ScenePlayChina = firstScenes[1];
     ScenePlayGermany = firstScenes[2];
@@ -167,6 +170,13 @@ bool LDLoadingPage::LoadBundles(eng::AssetStore& store, std::string& failure) {
     bundleLoadText = std::move(texts);
     LDKeyValueJson::LanguageSource = &GetLanguageFromAssetBundle;
     return true;
+}
+
+void LDLoadingPage::fail(std::string_view file, const std::string& why) {
+    eng::Log::error("start-up: bundle " + std::string(file) + " " + why);
+    failure_ = "Cannot start: the game file \"" + std::string(file) +
+               "\" is missing or damaged. Please reinstall the game.";
+    if (Message) Message->setText(failure_);
 }
 
 eng::Routine LDLoadingPage::LoadMenuAfterPause() {

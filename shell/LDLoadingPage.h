@@ -61,15 +61,12 @@ public:
     static std::optional<std::filesystem::path> CopyData(std::string_view baseName,
                                                          std::string_view extension);
     // Loads the seven bundles into the runtime's assets and fills the registry; false, with
-    // nothing loaded and the reason on screen, when one of them is missing or damaged.
+    // nothing loaded, when one of them is missing or damaged.
     bool AssetBundle();
-    // What creating this screen does first: gives the scrambler the data key.
-    static void InitializeKeys();
-    // The same into any store, for a program that opens a board without this screen (after
-    // InitializeKeys); false,
-    // with nothing loaded, the log saying which file and why and `failure` naming it for
-    // the player.
-    static bool LoadBundles(eng::AssetStore& store, std::string& failure);
+    // The same into any store, for a program that opens a screen without the start-up one
+    // (UTILS::Encrypt initialised with the data key first); on failure `file` and `why` say
+    // what stopped it.
+    static bool LoadBundles(eng::AssetStore& into, std::string& file, std::string& why);
     // Why the bundle step stopped, for the player; empty while all is well.
     const std::string& Failure() const { return failure_; }
 
@@ -79,6 +76,7 @@ public:
 
 private:
     eng::Routine LoadMenuAfterPause();
+    void fail(std::string_view file, const std::string& why);
 
     std::string failure_;
 };

@@ -68,23 +68,14 @@ TEST_F(ScreenLayout, EveryObjectTheBoardsLookUpIsInTheirScreen) {
         }
         // The builder kept the laid-out objects rather than making bare ones beside them.
         EXPECT_EQ(root->findChild("Board2/Dice")->transform().size(), (eng::Vec2{72, 72}));
-        // The seat and the result rows write into the screen's own parts, not into bare
-        // ones made beside them.
-        const struct {
-            const char* owner;
-            const char* part;
-            eng::Vec2 size;
-        } parts[] = {{"Board2/Player0", "TxtPlayerName", {120, 36}},
-                     {"Board2/Popups/PopupResult/Player3", "TxtName", {200, 40}}};
-        for (const auto& [owner, part, size] : parts) {
-            const eng::GameObject* parent = root->findChild(owner);
-            ASSERT_NE(parent, nullptr) << owner;
-            std::size_t named = 0;
-            for (std::size_t i = 0; i < parent->childCount(); ++i)
-                named += parent->child(i)->name() == part;
-            EXPECT_EQ(named, 1u) << owner << "/" << part;
-            EXPECT_EQ(parent->findChild(part)->transform().size(), size) << owner << "/" << part;
-        }
+        // The result rows write into the screen's own parts, not into bare ones beside them.
+        const eng::GameObject* row = root->findChild("Board2/Popups/PopupResult/Player3");
+        ASSERT_NE(row, nullptr);
+        std::size_t names = 0;
+        for (std::size_t i = 0; i < row->childCount(); ++i)
+            names += row->child(i)->name() == "TxtName";
+        EXPECT_EQ(names, 1u);
+        EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{200, 40}));
         EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
     }
 }

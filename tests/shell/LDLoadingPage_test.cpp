@@ -17,7 +17,6 @@
 #include "engine/ScreenLoader.h"
 #include "engine/Text.h"
 #include "match/LDGameSceneBuilder.h"
-#include "match/LDResourcePictures.h"
 #include "shell/LDLoadingPage.h"
 #include "shell/LDSingleton.h"
 #include "shell/LDWS.h"
@@ -223,7 +222,7 @@ TEST_F(StartUp, TheShippedTextsCoverTheKeysTheGameUsesInBothLanguages) {
 
 // The whole path a player's start takes: the tool's bundles, unscrambled and loaded, then
 // each board screen made from the loaded data alone (no builder filling gaps) with every
-// object its behaviours look up and a picture behind the picture set entries they read.
+// object its behaviours look up.
 TEST_F(StartUp, BundledScreensInstantiateWithEverythingTheirBehavioursFind) {
     open();
     runner_->step();
@@ -237,7 +236,6 @@ TEST_F(StartUp, BundledScreensInstantiateWithEverythingTheirBehavioursFind) {
         {LDRuleEnum::GERMANY, LDLoadingPage::ScenePlayGermany}};
     for (const auto& [rule, screen] : boards) {
         SCOPED_TRACE(screen);
-        LDBetteryManager::setCurrentRule(rule);
         eng::Runtime& rt = runner_->runtime();
         rt.registerScene(screen, [&](eng::Runtime& r) { eng::ScreenLoader::load(r, screen); });
         rt.loadScene(screen);
@@ -249,17 +247,6 @@ TEST_F(StartUp, BundledScreensInstantiateWithEverythingTheirBehavioursFind) {
             if (path == "GameScene") continue;
             EXPECT_NE(root->findChild(path.substr(std::string("GameScene/").size())), nullptr)
                 << path;
-        }
-        const eng::GameObject* resources = LDResourcePictures::Find();
-        ASSERT_NE(resources, nullptr);
-        for (const std::initializer_list<int> set : {std::initializer_list<int>{2, 5},
-                                                     {3, static_cast<int>(rule), 5},
-                                                     {3, 3, 0},
-                                                     {1, 11},
-                                                     {4, 5, 1},
-                                                     {4, 9, 0, 0}}) {
-            const std::string picture = LDResourcePictures::Picture(resources, set, "");
-            EXPECT_TRUE(store.picture(picture)) << "\"" << picture << "\"";
         }
     }
 }

@@ -84,14 +84,15 @@ TEST(DrawnPictures, TheCatalogCoversEveryTokenFaceAvatarAndEmoji) {
     std::map<std::string, int> count;
     const ludo_assets::PictureCatalog catalog = ludo_assets::PictureCatalog::standard();
     for (const auto& picture : catalog.pictures()) ++count[picture.name];
-    for (const char* rule : {"INDIA", "CHINA", "GERMANY", "END"})
-        for (const char* colour : {"RED", "YELLOW", "BLUE", "GREEN", "ORANGE", "PURPLE"})
-            EXPECT_TRUE(count.count(std::string("token/") + rule + "/" + colour)) << rule << colour;
+    for (const char* rule : {"india", "china", "germany", "finished"})
+        for (int colour = 0; colour < 6; ++colour)
+            EXPECT_TRUE(count.count(std::string("token/") + rule + "/" + std::to_string(colour)))
+                << rule << colour;
     for (int face = 1; face <= 6; ++face) EXPECT_TRUE(count.count("dice/" + std::to_string(face)));
     int avatars = 0, emoji = 0;
     for (const auto& [name, n] : count) {
-        avatars += name.rfind("Avatar/", 0) == 0;
-        emoji += name.rfind("Emoji/", 0) == 0;
+        avatars += name.rfind("avatar/", 0) == 0;
+        emoji += name.rfind("emoji/", 0) == 0;
     }
     EXPECT_GE(avatars, 12);
     EXPECT_GE(emoji, 22);

@@ -10,7 +10,7 @@ namespace ludo_assets {
 // the rules put them.
 class BoardGenerator {
 public:
-    // Width and height, in logical pixels, of a board: its cells and half a cell around.
+    // Width and height, in logical pixels, that a board's cells fill.
     static constexpr double kBoardPixels = 700;
 
     // "ChessboardRoot": scaled so one layout unit (a track cell) is a fixed number of

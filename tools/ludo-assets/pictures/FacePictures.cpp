@@ -69,10 +69,10 @@ const char* const kEmoji[] = {"\U0001F600", "\U0001F602", "\U0001F60D", "\U0001F
 
 void addFacePictures(PictureCatalog& catalog) {
     for (int k = 0; k < 12; ++k)
-        catalog.add("Avatar/" + std::to_string(k), 96, 96,
+        catalog.add("avatar/" + std::to_string(k), 96, 96,
                     [k](cairo_t* cr, double w, double h) { avatar(cr, w, h, k); });
     for (std::size_t k = 0; k < std::size(kEmoji); ++k)
-        catalog.add("Emoji/" + std::to_string(k), 96, 96, [k](cairo_t* cr, double w, double h) {
+        catalog.add("emoji/" + std::to_string(k), 96, 96, [k](cairo_t* cr, double w, double h) {
             emoji(cr, kEmoji[k], w / 2, h / 2, std::min(w, h) * 0.9);
         });
 }

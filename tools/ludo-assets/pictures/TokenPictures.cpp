@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/EnumNames.h"
 #include "tools/ludo-assets/pictures/Painter.h"
 #include "tools/ludo-assets/pictures/Palette.h"
 #include "tools/ludo-assets/pictures/PictureCatalog.h"
@@ -132,21 +131,15 @@ void finished(cairo_t* cr, double w, double h, int colour) {
 }  // namespace
 
 void addTokenPictures(PictureCatalog& catalog) {
-    using TARN::LUDO::EnumName;
-    using TARN::LUDO::LDColorTableEnum;
-    using TARN::LUDO::LDRuleEnum;
-    // "token/<rule set>/<colour>" and "token/END/<colour>" for a token that reached home.
     for (int c = 0; c < kSeatColours; ++c) {
-        const std::string colour(EnumName(static_cast<LDColorTableEnum>(c)));
-        const std::string india(EnumName(LDRuleEnum::INDIA)), china(EnumName(LDRuleEnum::CHINA)),
-            germany(EnumName(LDRuleEnum::GERMANY));
-        catalog.add("token/" + india + "/" + colour, 60, 80,
+        const std::string n = std::to_string(c);
+        catalog.add("token/india/" + n, 60, 80,
                     [c](cairo_t* cr, double w, double h) { pin(cr, w, h, c); });
-        catalog.add("token/" + china + "/" + colour, 64, 64,
+        catalog.add("token/china/" + n, 64, 64,
                     [c](cairo_t* cr, double w, double h) { plane(cr, w, h, c); });
-        catalog.add("token/" + germany + "/" + colour, 56, 80,
+        catalog.add("token/germany/" + n, 56, 80,
                     [c](cairo_t* cr, double w, double h) { pawn(cr, w, h, c); });
-        catalog.add("token/END/" + colour, 60, 60,
+        catalog.add("token/finished/" + n, 60, 60,
                     [c](cairo_t* cr, double w, double h) { finished(cr, w, h, c); });
     }
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "tools/ludo-assets/pictures/Painter.h"
-#include "tools/ludo-assets/pictures/Palette.h"
 #include "tools/ludo-assets/pictures/PictureCatalog.h"
 
 namespace ludo_assets {
@@ -153,20 +152,6 @@ void glyphIcon(cairo_t* cr, double w, double h, eng::Color disc, const char* gly
     text(cr, glyph, w / 2, h / 2, r * scale, hex(0xffffff));
 }
 
-// A seat-count choice: a small board with one coloured seat per player around it.
-void seatCount(cairo_t* cr, double w, double h, int seats) {
-    const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.3;
-    tile(
-        cr, [&](cairo_t* c) { roundedRect(c, cx - r, cy - r, 2 * r, 2 * r, r * 0.3); },
-        hex(0xfbf7ec), cy - r, cy + r, 3);
-    for (int s = 0; s < seats; ++s) {
-        const double a = 2 * std::numbers::pi * (s + 0.5) / seats + std::numbers::pi / 2;
-        discTile(cr, cx + r * 1.22 * std::cos(a), cy + r * 1.22 * std::sin(a), r * 0.32,
-                 shade(s, 0), 1.5);
-    }
-    text(cr, std::to_string(seats), cx, cy, r * 0.95, hex(0x2b3a67));
-}
-
 }  // namespace
 
 void addUiPictures(PictureCatalog& catalog) {
@@ -191,24 +176,6 @@ void addUiPictures(PictureCatalog& catalog) {
     for (int rank = 1; rank <= 4; ++rank)
         catalog.add("Medal/" + std::to_string(rank), 80, 100,
                     [rank](cairo_t* cr, double w, double h) { medal(cr, w, h, rank); });
-    // The match setup: seat-count badges per rule set ("menu/seats_<rule>_<seats>"), the
-    // setup-button backdrops by picture number and the last-setup button's label backdrops.
-    for (const char* rule : {"INDIA", "CHINA", "GERMANY"})
-        for (int seats = 2; seats <= 6; ++seats)
-            catalog.add("menu/seats_" + std::string(rule) + "_" + std::to_string(seats), 120, 120,
-                        [seats](cairo_t* cr, double w, double h) { seatCount(cr, w, h, seats); });
-    catalog.add("menu/label_play", 240, 84,
-                [](cairo_t* cr, double w, double h) { button(cr, w, h, hex(0x43a047)); });
-    catalog.add("menu/label_continue", 240, 84,
-                [](cairo_t* cr, double w, double h) { button(cr, w, h, hex(0xfb8c00)); });
-    const unsigned setupColours[] = {0x78909c, 0x1e88e5, 0x43a047, 0xfb8c00};
-    for (int n = 0; n < 4; ++n)
-        catalog.add("menu/setup_" + std::to_string(n), 640, 150,
-                    [rgb = setupColours[n]](cairo_t* cr, double w, double h) {
-                        tile(
-                            cr, [&](cairo_t* c) { roundedRect(c, 6, 6, w - 12, h - 14, 30); },
-                            hex(rgb), 6, h - 8, 5);
-                    });
     catalog.add("icon/coin", 64, 64, coin);
     catalog.add("icon/gem", 64, 64, gem);
     struct Glyph {
