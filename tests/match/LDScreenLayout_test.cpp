@@ -68,14 +68,6 @@ TEST_F(ScreenLayout, EveryObjectTheBoardsLookUpIsInTheirScreen) {
         }
         // The builder kept the laid-out objects rather than making bare ones beside them.
         EXPECT_EQ(root->findChild("Board2/Dice")->transform().size(), (eng::Vec2{72, 72}));
-        // The result rows write into the screen's own parts, not into bare ones beside them.
-        const eng::GameObject* row = root->findChild("Board2/Popups/PopupResult/Player3");
-        ASSERT_NE(row, nullptr);
-        std::size_t names = 0;
-        for (std::size_t i = 0; i < row->childCount(); ++i)
-            names += row->child(i)->name() == "TxtName";
-        EXPECT_EQ(names, 1u);
-        EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{200, 40}));
         EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
     }
 }
@@ -104,6 +96,17 @@ TEST_F(ScreenLayout, TheBoardsCellsAreTheScreensWhereTheLayoutPutsThem) {
         EXPECT_LE(root->transform().size().x * unit, 720);
         EXPECT_GT(root->transform().size().x * unit, 600);
     }
+}
+
+TEST_F(ScreenLayout, TheResultRowsWriteIntoTheScreensOwnParts) {
+    ASSERT_NE(open(LDRuleEnum::INDIA, 6, "GameIndia"), nullptr);
+    const eng::GameObject* row =
+        runner_->runtime().find("GameScene")->findChild("Board4/Popups/PopupResult/Player5");
+    ASSERT_NE(row, nullptr);
+    std::size_t names = 0;
+    for (std::size_t i = 0; i < row->childCount(); ++i) names += row->child(i)->name() == "TxtName";
+    EXPECT_EQ(names, 1u);
+    EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{200, 40}));
 }
 
 }  // namespace
