@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/backend/Secrets.h"
+#include "server/backend/StorageRefusalScope.h"
 
 namespace ludo::server {
 
@@ -79,21 +80,6 @@ CREATE TABLE trade_offered(
 };
 
 constexpr int kVersion = static_cast<int>(std::size(kMigrations));
-
-// Thrown inside a transaction to roll it back with a refusal for the caller.
-struct Refused {
-    StorageRefusal why;
-};
-
-template <typename Body>
-StorageRefusal refusable(SqliteDatabase& db, Body body) {
-    try {
-        db.transaction(body);
-    } catch (const Refused& refused) {
-        return refused.why;
-    }
-    return StorageRefusal::None;
-}
 
 const char* kBoardSelect =
     "SELECT s.player_id, s.value, p.display_name, p.avatar_url FROM statistics s "
