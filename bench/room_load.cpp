@@ -320,14 +320,14 @@ pid_t startServer(const std::string& path, int cpu, const std::filesystem::path&
     return pid;
 }
 
-std::uint16_t waitForPort(const std::filesystem::path& log) {
+std::uint16_t waitForPort(const std::filesystem::path& log, const std::string& service) {
     for (int i = 0; i < 500; ++i) {
         std::ifstream in(log);
         std::string line;
         while (std::getline(in, line)) {
             json j = json::parse(line, nullptr, false);
             if (j.is_object() && j.value("event", "") == "listening" &&
-                j.value("service", "") == "rooms")
+                j.value("service", "") == service)
                 return j.value("port", 0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -491,7 +491,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     pid_t serverPid = startServer(server, cpu, dir / "server.log", dir / "data");
     Shared shared;
-    shared.port = waitForPort(dir / "server.log");
+    shared.port = waitForPort(dir / "server.log", "rooms");
     shared.sources = sources;
     if (shared.port == 0) {
         std::cerr << "room_load: the server did not start\n";

@@ -8,8 +8,8 @@
 namespace ludo::server {
 
 // The storage several backend processes share: one PostgreSQL database with the same
-// schema versions as the SQLite file. Every operation commits on its own and takes row
-// locks where it checks before it writes, so two processes never both pass a check.
+// schema versions as the SQLite file. Operations take row locks where they check before
+// they write, so two processes never both pass a check.
 class PostgresStorage final : public BackendStorage {
 public:
     // Connects and brings the schema to the current version (one process at a time);
@@ -20,9 +20,11 @@ public:
     // The version stored in the database.
     int storedVersion();
 
-    // PostgreSQL commits from several connections together, so there is nothing to gain
-    // from holding one transaction (and its row locks) across unrelated requests.
-    void batch(const std::function<void()>& body) override { body(); }
+    // One commit for the batch, as with SQLite: a commit waits for the disk, and this
+    // process has one connection. Row locks taken in the batch are held to its commit; two
+    // processes locking the same players in opposite orders are untangled by PostgreSQL,
+    // which fails one operation (answered 500, nothing of it stored).
+    void batch(const std::function<void()>& body) override { db_.transaction(body); }
 
     std::optional<LoginRecord> login(const std::string& deviceHash, bool create,
                                      std::int64_t now) override;
