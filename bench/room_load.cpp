@@ -120,7 +120,8 @@ struct Stats {
 };
 
 struct Shared {
-    std::uint16_t port = 0;
+    // The rooms port of each node; room r lives on node r % nodes.
+    std::vector<std::uint16_t> ports;
     int sources = 1;
     std::atomic<int> joined{0};
     std::atomic<int> failed{0};
@@ -146,7 +147,9 @@ public:
             socket.bind(tcp::endpoint(source, 0), error);
         }
         if (error) return fail();
-        tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), shared_.port);
+        tcp::endpoint endpoint(
+            asio::ip::make_address("127.0.0.1"),
+            shared_.ports[static_cast<std::size_t>(room_) % shared_.ports.size()]);
         socket.async_connect(endpoint, [self = shared_from_this()](auto ec) {
             if (ec) return self->fail();
             self->ws_.next_layer().set_option(tcp::no_delay(true));
@@ -456,6 +459,7 @@ Generator spawnGenerator(int index, int processes, int threads, Shared& shared) 
 int main(int argc, char** argv) {
     std::string server = LUDO_SERVER_PATH;
     int cpu = -1;
+    int nodes = 1;
     int processes = 4;
     int threads = 2;
     int sources = 8;
@@ -466,7 +470,12 @@ int main(int argc, char** argv) {
     bool asJson = false;
     CLI::App app{"room_load: realtime rooms under a turn game's load"};
     app.add_option("--server", server, "ludo-server binary")->capture_default_str();
-    app.add_option("--cpu", cpu, "pin the server to this core (taskset); -1 leaves it free");
+    app.add_option("--cpu", cpu,
+                   "pin the (first) server to this core, the next nodes to the next cores "
+                   "(taskset); -1 leaves them free");
+    app.add_option("--nodes", nodes, "independent ludo-server processes sharing the rooms")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 8));
     app.add_option("--processes", processes, "load generator processes")->capture_default_str();
     app.add_option("--threads", threads, "threads per generator process")->capture_default_str();
     app.add_option("--sources", sources, "loopback source addresses (127.0.0.1 up)")
@@ -489,16 +498,32 @@ int main(int argc, char** argv) {
 
     auto dir = std::filesystem::temp_directory_path() / ("room_load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    pid_t serverPid = startServer(server, cpu, dir / "server.log", dir / "data");
+    // Independent nodes, one core each: every room lives on one node.
     Shared shared;
-    shared.port = waitForPort(dir / "server.log", "rooms");
     shared.sources = sources;
-    if (shared.port == 0) {
-        std::cerr << "room_load: the server did not start\n";
-        return 1;
+    std::vector<pid_t> serverPids;
+    for (int node = 0; node < nodes; ++node) {
+        auto name = "node" + std::to_string(node);
+        serverPids.push_back(
+            startServer(server, cpu < 0 ? -1 : cpu + node, dir / (name + ".log"), dir / name));
+        shared.ports.push_back(waitForPort(dir / (name + ".log"), "rooms"));
+        if (shared.ports.back() == 0) {
+            std::cerr << "room_load: the server did not start\n";
+            return 1;
+        }
     }
+    auto serverCpuSeconds = [&] {
+        double total = 0;
+        for (pid_t pid : serverPids) total += cpuSeconds(pid);
+        return total;
+    };
+    auto serverRss = [&] {
+        long total = 0;
+        for (pid_t pid : serverPids) total += rssBytes(pid);
+        return total;
+    };
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    long baseRss = rssBytes(serverPid);
+    long baseRss = serverRss();
 
     std::vector<Generator> generators;
     for (int i = 0; i < processes; ++i)
@@ -510,8 +535,12 @@ int main(int argc, char** argv) {
         return replies;
     };
 
-    std::printf("generator: %d processes x %d threads, %d source addresses, %u cores\n", processes,
-                threads, sources, std::thread::hardware_concurrency());
+    // Another load (bench/rooms_under_backend_load.sh) may write to the first node's backend.
+    std::printf("server: rooms port %u, backend port %u\n", shared.ports.front(),
+                waitForPort(dir / "node0.log", "backend"));
+    std::printf("nodes: %d; generator: %d processes x %d threads, %d source addresses, %u cores\n",
+                nodes, processes, threads, sources, std::thread::hardware_concurrency());
+    std::fflush(stdout);
     json stageReports = json::array();
     int maxPassing = 0;
     double passingRate = 0;
@@ -530,14 +559,14 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::duration<double>(warmupSeconds));
         broadcast("reset");
         auto begin = std::chrono::steady_clock::now();
-        double cpuBegin = cpuSeconds(serverPid);
+        double cpuBegin = serverCpuSeconds();
         std::vector<double> generatorCpuBegin;
         for (auto& g : generators) generatorCpuBegin.push_back(cpuSeconds(g.pid));
         std::this_thread::sleep_for(std::chrono::duration<double>(windowSeconds));
         auto replies = broadcast("report");
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        double cpuShare = (cpuSeconds(serverPid) - cpuBegin) / elapsed;
+        double cpuShare = (serverCpuSeconds() - cpuBegin) / elapsed;
         double generatorCpu = 0, busiestGenerator = 0;
         for (std::size_t i = 0; i < generators.size(); ++i) {
             double share = (cpuSeconds(generators[i].pid) - generatorCpuBegin[i]) / elapsed;
@@ -552,7 +581,7 @@ int main(int argc, char** argv) {
             std::istringstream second(reply.substr(bar + 1));
             lag.decodeAdd(second);
         }
-        long rss = rssBytes(serverPid);
+        long rss = serverRss();
         double p50 = latency.percentileMs(0.50);
         double p99 = latency.percentileMs(0.99);
         double lagP99 = lag.percentileMs(0.99);
@@ -584,9 +613,10 @@ int main(int argc, char** argv) {
 
     for (auto& g : generators) g.send("quit");
     for (auto& g : generators) ::waitpid(g.pid, nullptr, 0);
-    ::kill(serverPid, SIGKILL);
-    int status = 0;
-    ::waitpid(serverPid, &status, 0);
+    for (pid_t pid : serverPids) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 
@@ -598,6 +628,7 @@ int main(int argc, char** argv) {
                     {"server_bytes_per_member", std::llround(bytesPerMember)},
                     {"messages_per_second", std::llround(passingRate)},
                     {"server_cpu", cpu},
+                    {"nodes", nodes},
                     {"generator_processes", processes},
                     {"generator_threads", threads},
                     {"stages", stageReports}};
