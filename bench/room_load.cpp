@@ -23,6 +23,8 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/net/protocol/Protocol.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -156,8 +158,12 @@ public:
             self->ws_.async_handshake("127.0.0.1", "/", [self](auto ec) {
                 if (ec) return self->fail();
                 self->ws_.text(true);
-                self->send(
-                    json{{"t", "hello"}, {"v", 1}, {"app", "room_load"}, {"version", "1"}}.dump());
+                self->send(json{
+                    {"t", "hello"},
+                    {"v", ludo::net::protocol::kVersion},
+                    {"app", "room_load"},
+                    {"version",
+                     "1"}}.dump());
                 self->read();
             });
         });

@@ -20,6 +20,13 @@ inline void addRoomsOptions(CLI::App& app, RoomsOptions& options) {
     app.add_option("--rooms-rate-burst", options.rateBurst,
                    "burst of messages per rooms connection")
         ->capture_default_str();
+    app.add_option("--redis", options.redisAddress,
+                   "Redis shared by the rooms nodes of a cluster (host:port or unix:/path)");
+    app.add_option("--advertise", options.advertise,
+                   "host:port clients reach this rooms node at (default: the bound one)");
+    app.add_option("--node-ttl", options.nodeTtlSeconds,
+                   "seconds a node's rooms stay listed after it stops refreshing them")
+        ->capture_default_str();
 }
 
 }  // namespace ludo::server

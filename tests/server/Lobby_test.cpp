@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/net/protocol/Protocol.h"
 #include "server/rooms/Lobby.h"
 
 namespace ludo::server {
@@ -55,7 +56,7 @@ protected:
         clients.push_back(std::make_unique<Client>());
         Client& c = *clients.back();
         c.id = lobby().connect(c.peer, "test");
-        say(c, {{"t", "hello"}, {"v", 1}, {"app", "a"}, {"version", "1"}});
+        say(c, {{"t", "hello"}, {"v", net::protocol::kVersion}, {"app", "a"}, {"version", "1"}});
         c.user = c.peer.last("welcome").value("user", "");
         return c;
     }
