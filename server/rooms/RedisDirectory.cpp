@@ -213,6 +213,7 @@ bool RedisDirectory::republish() {
     for (const auto& [key, entry] : rooms_)
         for (auto& c : entryCommands(key, &entry)) commands.push_back(std::move(c));
     for (auto& c : registration()) commands.push_back(std::move(c));
+    for (const auto& [user, hash] : users_) commands.push_back({"SET", userKey(user), hash, "NX"});
     pending_.clear();
     return !runAll(commands).empty();
 }
@@ -259,13 +260,17 @@ void RedisDirectory::tick(double now) {
 Reached<bool> RedisDirectory::addUser(const std::string& user, const std::string& tokenHash) {
     Reply r = run({"SET", userKey(user), tokenHash, "NX"});
     if (!r) return {};
-    return {true, r->type == REDIS_REPLY_STATUS};
+    bool added = r->type == REDIS_REPLY_STATUS;
+    if (added) users_[user] = tokenHash;
+    return {true, added};
 }
 
 Reached<std::string> RedisDirectory::userTokenHash(const std::string& user) {
     Reply r = run({"GET", userKey(user)});
     if (!r) return {};
-    return {true, text(r.get())};
+    std::string hash = text(r.get());
+    if (!hash.empty()) users_[user] = hash;
+    return {true, hash};
 }
 
 Reached<std::optional<NodeAddress>> RedisDirectory::lookup(const std::string& key,

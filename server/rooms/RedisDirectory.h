@@ -22,7 +22,7 @@ namespace ludo::server {
 //   user:<id>   a user's token hash (hex)
 // Every call is synchronous with a short time-out. After a failure the directory counts as
 // unreachable until `tick` reconnects; it then registers the node again and rewrites its
-// rooms, so an emptied Redis is refilled.
+// rooms and the users it has met, so an emptied Redis is refilled.
 class RedisDirectory final : public ClusterDirectory {
 public:
     struct Settings {
@@ -80,6 +80,7 @@ private:
     // Every room of this node (its entry) and the changes not sent yet (nullopt: ended).
     std::map<std::string, std::string> rooms_;
     std::map<std::string, std::optional<std::string>> pending_;
+    std::map<std::string, std::string> users_;  // token hash of every user met
 };
 
 }  // namespace ludo::server
