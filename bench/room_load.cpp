@@ -308,7 +308,7 @@ double cpuSeconds(pid_t pid) {
 }
 
 pid_t startServer(const std::string& path, int cpu, const std::filesystem::path& log,
-                  const std::filesystem::path& data) {
+                  const std::filesystem::path& data, const std::string& redis) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -320,6 +320,10 @@ pid_t startServer(const std::string& path, int cpu, const std::filesystem::path&
              {path, std::string("--port"), std::string("0"), std::string("--backend-port"),
               std::string("0"), std::string("--data-dir"), data.string()})
             args.push_back(a);
+        if (!redis.empty()) {
+            args.push_back("--redis");
+            args.push_back(redis);
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -327,6 +331,32 @@ pid_t startServer(const std::string& path, int cpu, const std::filesystem::path&
         std::_Exit(127);
     }
     return pid;
+}
+
+// The Redis that several nodes share, on a socket in `dir`, unpinned; -1 when it does not start.
+pid_t startRedis(const std::filesystem::path& dir) {
+    auto socket = dir / "redis.sock";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        std::vector<std::string> args{"redis-server", "--port",  "0",           "--unixsocket",
+                                      socket.string(), "--save", "",            "--appendonly",
+                                      "no",           "--dir",   dir.string(), "--logfile",
+                                      (dir / "redis.log").string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    for (int i = 0; i < 500; ++i) {
+        if (std::filesystem::exists(socket)) return pid;
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
 }
 
 std::uint16_t waitForPort(const std::filesystem::path& log, const std::string& service) {
@@ -479,7 +509,7 @@ int main(int argc, char** argv) {
     app.add_option("--cpu", cpu,
                    "pin the (first) server to this core, the next nodes to the next cores "
                    "(taskset); -1 leaves them free");
-    app.add_option("--nodes", nodes, "independent ludo-server processes sharing the rooms")
+    app.add_option("--nodes", nodes, "ludo-server processes sharing the rooms through a Redis")
         ->capture_default_str()
         ->check(CLI::Range(1, 8));
     app.add_option("--processes", processes, "load generator processes")->capture_default_str();
@@ -504,14 +534,25 @@ int main(int argc, char** argv) {
 
     auto dir = std::filesystem::temp_directory_path() / ("room_load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    // Independent nodes, one core each: every room lives on one node.
+    // Several nodes share a Redis, as a cluster does; every room lives on one node, which
+    // its members connect to, so the load is the rooms' plus the cluster's bookkeeping.
     Shared shared;
     shared.sources = sources;
+    pid_t redisPid = -1;
+    std::string redis;
+    if (nodes > 1) {
+        redisPid = startRedis(dir);
+        if (redisPid < 0) {
+            std::cerr << "room_load: redis-server did not start (scripts/setup installs it)\n";
+            return 1;
+        }
+        redis = "unix:" + (dir / "redis.sock").string();
+    }
     std::vector<pid_t> serverPids;
     for (int node = 0; node < nodes; ++node) {
         auto name = "node" + std::to_string(node);
-        serverPids.push_back(
-            startServer(server, cpu < 0 ? -1 : cpu + node, dir / (name + ".log"), dir / name));
+        serverPids.push_back(startServer(server, cpu < 0 ? -1 : cpu + node,
+                                         dir / (name + ".log"), dir / name, redis));
         shared.ports.push_back(waitForPort(dir / (name + ".log"), "rooms"));
         if (shared.ports.back() == 0) {
             std::cerr << "room_load: the server did not start\n";
@@ -566,6 +607,7 @@ int main(int argc, char** argv) {
         broadcast("reset");
         auto begin = std::chrono::steady_clock::now();
         double cpuBegin = serverCpuSeconds();
+        double redisBegin = redisPid > 0 ? cpuSeconds(redisPid) : 0;
         std::vector<double> generatorCpuBegin;
         for (auto& g : generators) generatorCpuBegin.push_back(cpuSeconds(g.pid));
         std::this_thread::sleep_for(std::chrono::duration<double>(windowSeconds));
@@ -573,6 +615,7 @@ int main(int argc, char** argv) {
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         double cpuShare = (serverCpuSeconds() - cpuBegin) / elapsed;
+        double redisShare = redisPid > 0 ? (cpuSeconds(redisPid) - redisBegin) / elapsed : 0;
         double generatorCpu = 0, busiestGenerator = 0;
         for (std::size_t i = 0; i < generators.size(); ++i) {
             double share = (cpuSeconds(generators[i].pid) - generatorCpuBegin[i]) / elapsed;
@@ -596,9 +639,9 @@ int main(int argc, char** argv) {
         std::printf(
             "members %6d  failed %4d  p50 %7.2f ms  p99 %7.2f ms  relayed %9.0f msg/s  "
             "server cpu %5.1f%%  rss %7.1f MiB (%.0f B/member)  generator cpu %5.1f%% "
-            "(busiest process %4.1f%% per thread) send lag p99 %6.2f ms\n",
+            "(busiest process %4.1f%% per thread) send lag p99 %6.2f ms  redis cpu %4.1f%%\n",
             joined, failed, p50, p99, rate, cpuShare * 100, static_cast<double>(rss) / (1 << 20),
-            perMember, generatorCpu * 100, busiestGenerator * 100, lagP99);
+            perMember, generatorCpu * 100, busiestGenerator * 100, lagP99, redisShare * 100);
         std::fflush(stdout);
         stageReports.push_back({{"members", joined},
                                 {"failed", failed},
@@ -606,6 +649,7 @@ int main(int argc, char** argv) {
                                 {"p99_ms", p99},
                                 {"messages_per_second", rate},
                                 {"server_cpu_share", cpuShare},
+                                {"redis_cpu_share", redisShare},
                                 {"server_rss_bytes", rss},
                                 {"server_bytes_per_member", perMember},
                                 {"generator_cpu_share", generatorCpu},
@@ -619,6 +663,7 @@ int main(int argc, char** argv) {
 
     for (auto& g : generators) g.send("quit");
     for (auto& g : generators) ::waitpid(g.pid, nullptr, 0);
+    if (redisPid > 0) serverPids.push_back(redisPid);
     for (pid_t pid : serverPids) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
