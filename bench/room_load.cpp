@@ -339,9 +339,18 @@ pid_t startRedis(const std::filesystem::path& dir) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        std::vector<std::string> args{"redis-server", "--port",  "0",           "--unixsocket",
-                                      socket.string(), "--save", "",            "--appendonly",
-                                      "no",           "--dir",   dir.string(), "--logfile",
+        std::vector<std::string> args{"redis-server",
+                                      "--port",
+                                      "0",
+                                      "--unixsocket",
+                                      socket.string(),
+                                      "--save",
+                                      "",
+                                      "--appendonly",
+                                      "no",
+                                      "--dir",
+                                      dir.string(),
+                                      "--logfile",
                                       (dir / "redis.log").string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -551,8 +560,8 @@ int main(int argc, char** argv) {
     std::vector<pid_t> serverPids;
     for (int node = 0; node < nodes; ++node) {
         auto name = "node" + std::to_string(node);
-        serverPids.push_back(startServer(server, cpu < 0 ? -1 : cpu + node,
-                                         dir / (name + ".log"), dir / name, redis));
+        serverPids.push_back(startServer(server, cpu < 0 ? -1 : cpu + node, dir / (name + ".log"),
+                                         dir / name, redis));
         shared.ports.push_back(waitForPort(dir / (name + ".log"), "rooms"));
         if (shared.ports.back() == 0) {
             std::cerr << "room_load: the server did not start\n";

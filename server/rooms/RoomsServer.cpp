@@ -109,12 +109,11 @@ std::uint16_t RoomsServer::start() {
     if (impl_->directory) {
         std::string host = impl_->address;
         std::uint16_t port = bound;
+        // Checked by the command line: host, colon, port.
         if (const std::string& a = impl_->options.advertise; !a.empty()) {
             auto colon = a.rfind(':');
             host = a.substr(0, colon);
-            port = colon == std::string::npos
-                       ? bound
-                       : static_cast<std::uint16_t>(std::stoi(a.substr(colon + 1)));
+            port = static_cast<std::uint16_t>(std::stoi(a.substr(colon + 1)));
         }
         impl_->directory->start(host, port, steadySeconds());
     }
