@@ -56,6 +56,7 @@ nlohmann::json Room::lobbyEntry() const {
     for (const auto& key : lobbyKeys)
         if (auto it = props.find(key); it != props.end()) lobby.insert(*it);
     return {{"max", options.maxPlayers},
+            {"members", members.size()},
             {"free", freePlaces()},
             {"open", open},
             {"lobby", net::propsToJson(lobby)},

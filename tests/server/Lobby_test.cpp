@@ -293,6 +293,7 @@ TEST_F(LobbyTest, ClusterSeesEveryChangeOfARoomsLobbyEntry) {
 
     Client& b = joinRoom("r");
     EXPECT_EQ(directory.published[kApp + "r"].value("free", -1), 0);
+    EXPECT_EQ(directory.published[kApp + "r"].value("members", 0), 2);
     say(b, {{"t", "leave"}, {"inactive", false}});
     EXPECT_EQ(directory.published[kApp + "r"].value("free", -1), 1);
     say(a, {{"t", "setRoomOpen"}, {"open", false}});
