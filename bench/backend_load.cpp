@@ -47,16 +47,18 @@ void pin(const std::vector<int>& cpus) {
 }
 
 // Ranked players written straight into the database before the servers open it.
+// Seeding again (a database kept from an earlier run) leaves the players already there.
 void seedPostgresLeaderboard(const std::string& url, int players) {
     ludo::server::PostgresStorage migrated(url);
     ludo::server::PgConnection db(url);
     db.query(
         "INSERT INTO players(id, device_hash, display_name, created_at) "
-        "SELECT 'seed' || i, md5('seed-' || i), 'Seed ' || i, 0 FROM generate_series(1, $1) i",
+        "SELECT 'seed' || i, md5('seed-' || i), 'Seed ' || i, 0 FROM generate_series(1, $1) i "
+        "ON CONFLICT (id) DO NOTHING",
         {players});
     db.query(
         "INSERT INTO statistics(player_id, name, value) SELECT 'seed' || i, 'Gem', "
-        "(i * 7919) % 1000003 FROM generate_series(1, $1) i",
+        "(i * 7919) % 1000003 FROM generate_series(1, $1) i ON CONFLICT DO NOTHING",
         {players});
 }
 

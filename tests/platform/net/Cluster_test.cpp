@@ -2,7 +2,10 @@
 // whichever node holds it, and see a clean loss when that node dies.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/platform/net/NetTestKit.h"
@@ -48,6 +51,15 @@ protected:
                 EXPECT_TRUE(waitEvent(*d, "rpc:" + name));
             }
         }
+    }
+    // The id a node registered under, from its log.
+    std::string nodeId(int node) {
+        for (const auto& line : nodes.at(node)->output()) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("event", "") == "clusterJoined")
+                return j.value("node", "");
+        }
+        return "";
     }
     std::vector<Device*> all() {
         std::vector<Device*> out;
@@ -147,6 +159,22 @@ TEST_F(ClusterTest, RedisOutageKeepsLocalRoomsRunningAndRefusesCrossNodeJoinsUnt
     far.net.joinRoom("HOME", {});
     expectJoined(far, "HOME");
     EXPECT_TRUE(pumpUntil(all(), [&] { return a.net.roomMemberCount() == 3; }));
+}
+
+TEST_F(ClusterTest, ClientFollowsOneRedirectOnly) {
+    startNodes(2);
+    // A damaged directory: each node believes the other holds the room.
+    for (int node : {0, 1}) {
+        std::string command =
+            "redis-cli -s " + redis.address().substr(5) +
+            " EVAL \"redis.call('HSET', KEYS[1], ARGV[1], 1)\" 1 ludo:rooms:" + nodeId(node) +
+            " \"$(printf 'ludo-test\\037%s\\037%s' 1 LOOP)\" > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    Device& a = online(0);
+    a.net.joinRoom("LOOP", {});
+    EXPECT_TRUE(waitEvent(a, "joinFailed:redirectFailed")) << PrintToString(a.recorder.events);
+    EXPECT_TRUE(a.net.isConnectedAndReady());
 }
 
 }  // namespace
