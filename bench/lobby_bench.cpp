@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/net/protocol/Protocol.h"
 #include "server/rooms/Lobby.h"
 
 namespace {
@@ -48,7 +49,10 @@ struct ParkedRooms {
         lobby = std::make_unique<Lobby>(options, [] { return 0.0; });
         for (int i = 0; i <= rooms; ++i) {
             auto id = lobby->connect(peers[static_cast<std::size_t>(i)], "bench");
-            say(id, {{"t", "hello"}, {"v", 1}, {"app", "a"}, {"version", "1"}});
+            say(id, {{"t", "hello"},
+                     {"v", ludo::net::protocol::kVersion},
+                     {"app", "a"},
+                     {"version", "1"}});
             if (i == rooms) {
                 seeker = id;
                 break;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the backend load benchmark with ludo-server pinned to core 0 and the load
-# generator on the other cores: bench/run_backend_load.sh [build dir] [benchmark args...]
-# (e.g. --json). The build folder (default build/release of this checkout) is taken from
-# the working folder when relative; an argument starting with "-" is an option.
+# Runs the backend load benchmark with ludo-server pinned to core 0 (with --servers N, N
+# backend processes on cores 0..N-1) and the load generator on the other cores:
+#   bench/run_backend_load.sh [build dir] [benchmark args...]
+# e.g. --json, --servers 2 --storage postgres://user@host/db. The build folder (default
+# build/release of this checkout) is taken from the working folder when relative; an
+# argument starting with "-" is an option.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
@@ -10,9 +12,17 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   build=$(cd "$1" && pwd)
   shift
 fi
+servers=1
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case ${args[i]} in
+  --servers) servers=${args[i + 1]:-1} ;;
+  --servers=*) servers=${args[i]#--servers=} ;;
+  esac
+done
 cores=$(nproc)
-if [ "$cores" -lt 2 ]; then
-  echo "run_backend_load: needs at least two cores" >&2
+if [ "$cores" -le "$servers" ]; then
+  echo "run_backend_load: needs more cores than servers" >&2
   exit 1
 fi
-exec taskset -c "1-$((cores - 1))" "$build/bench/backend_load" --server-cpu 0 "$@"
+exec taskset -c "$servers-$((cores - 1))" "$build/bench/backend_load" --server-cpu 0 "$@"

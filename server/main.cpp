@@ -1,7 +1,9 @@
 // ludo-server: the realtime rooms (WebSocket) and the cloud backend (HTTP) in one process.
 #include <CLI/CLI.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/system/system_error.hpp>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
@@ -73,9 +76,13 @@ int main(int argc, char** argv) {
         return cannotListen("rooms", options.address, options.port, error);
     }
 
+    // The backend's storage work runs on a thread of its own, so a slow commit never
+    // delays the rooms' traffic.
+    boost::asio::io_context backendIo{1};
     std::unique_ptr<BackendService> backend;
     try {
-        backend = std::make_unique<BackendService>(io, options.dataDir, backendOptions.settings);
+        backend =
+            std::make_unique<BackendService>(backendIo, options.dataDir, backendOptions.settings);
         backend->start(options.address, options.backendPort);
     } catch (const boost::system::system_error& error) {
         return cannotListen("backend", options.address, options.backendPort, error);
@@ -83,6 +90,8 @@ int main(int argc, char** argv) {
         logError("backend_start_failed", {{"what", error.what()}});
         return kExitStartFailed;
     }
+    auto backendWork = boost::asio::make_work_guard(backendIo);
+    std::thread backendThread([&] { backendIo.run(); });
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& error, int signal) {
@@ -90,15 +99,20 @@ int main(int argc, char** argv) {
         logInfo("shutdown", {{"signal", signal}});
         rooms.stop();
         // Requests under way are answered, for a short while, before the process ends.
-        constexpr double kDrainSeconds = 3;
-        backend->drain(kDrainSeconds, [&] {
-            backend->stop();
-            io.stop();
+        boost::asio::post(backendIo, [&] {
+            constexpr double kDrainSeconds = 3;
+            backend->drain(kDrainSeconds, [&] {
+                backend->stop();
+                backendIo.stop();
+            });
         });
+        io.stop();
     });
 
     logInfo("started", {{"address", options.address}});
     io.run();
+    backendThread.join();
+    backend.reset();
     logInfo("stopped");
     return 0;
 }

@@ -42,6 +42,14 @@ struct RoomsOptions {
     std::string usersFile;
     // A user not seen for this many days is forgotten, and its line leaves the file.
     int usersExpiryDays = 365;
+
+    // The Redis that the rooms nodes of a cluster share ("host:port" or "unix:/path");
+    // empty: this node is on its own.
+    std::string redisAddress;
+    // Where clients reach this node ("host:port"); empty: the bound address and port.
+    std::string advertise;
+    // Seconds the cluster keeps listing a node that stopped refreshing its entries.
+    double nodeTtlSeconds = 3;
 };
 
 }  // namespace ludo::server

@@ -38,24 +38,17 @@ UserRegistry::UserRegistry(std::filesystem::path file, int expiryDays) : file_(s
     while (std::getline(in, line)) {
         ++lines_;
         std::istringstream fields(line);
-        std::string user, hex;
+        std::string user, hashText;
         std::int64_t day = now;  // lines written before days were kept count as seen now
-        fields >> user >> hex;
+        fields >> user >> hashText;
         if (!fields.eof()) fields >> day;
-        Hash h{};
-        bool ok =
-            !fields.fail() && hex.size() == 2 * h.size() && !user.empty() && user.size() <= 32;
-        for (std::size_t i = 0; ok && i < h.size(); ++i) {
-            int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
-            ok = hi >= 0 && lo >= 0;
-            h[i] = static_cast<unsigned char>(hi * 16 + lo);
-        }
-        if (!ok) {
+        auto h = parseHex(hashText);
+        if (fields.fail() || !h || user.empty() || user.size() > 32) {
             ++bad;
             continue;
         }
         auto& known = users_[user];
-        known.hash = h;
+        known.hash = *h;
         known.lastSeenDay = std::max(known.lastSeenDay, day);
     }
     in.close();
@@ -80,11 +73,7 @@ std::string UserRegistry::randomUserId() {
     return id;
 }
 
-UserRegistry::Created UserRegistry::create() {
-    std::string user;
-    do {
-        user = randomUserId();
-    } while (users_.count(user));
+std::optional<UserRegistry::Created> UserRegistry::create(const Claim& claim) {
     unsigned char raw[24];
     randomBytes(raw, sizeof raw);
     std::string token;
@@ -92,9 +81,29 @@ UserRegistry::Created UserRegistry::create() {
         token.push_back(kHex[b >> 4]);
         token.push_back(kHex[b & 15]);
     }
-    const Known& known = users_[user] = Known{hash(token), today()};
+    Hash h = hash(token);
+    std::string user;
+    for (;;) {
+        user = randomUserId();
+        if (users_.count(user)) continue;
+        std::optional<bool> free = claim(user, hex(h));
+        if (!free) return std::nullopt;
+        if (*free) break;
+    }
+    const Known& known = users_[user] = Known{h, today()};
     append(user, known);
-    return {user, token};
+    return Created{user, token};
+}
+
+UserRegistry::Created UserRegistry::create() {
+    return *create([](const std::string&, const std::string&) { return true; });
+}
+
+bool UserRegistry::adopt(const std::string& user, const std::string& tokenHash) {
+    auto h = parseHex(tokenHash);
+    if (!h || user.empty() || user.size() > 32) return false;
+    users_[user] = Known{*h, today()};
+    return true;
 }
 
 bool UserRegistry::verify(const std::string& user, const std::string& token) {
@@ -115,17 +124,6 @@ std::int64_t UserRegistry::today() {
     return duration_cast<days>(system_clock::now().time_since_epoch()).count();
 }
 
-namespace {
-
-void writeLine(std::ostream& out, const std::string& user,
-               const std::array<unsigned char, 32>& hash, std::int64_t day) {
-    out << user << ' ';
-    for (unsigned char b : hash) out << kHex[b >> 4] << kHex[b & 15];
-    out << ' ' << day << '\n';
-}
-
-}  // namespace
-
 void UserRegistry::append(const std::string& user, const Known& known) {
     if (file_.empty()) return;
     if (lines_ >= 2 * users_.size() + 1024) {
@@ -135,7 +133,7 @@ void UserRegistry::append(const std::string& user, const Known& known) {
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
     std::ofstream out(file_, std::ios::app);
-    writeLine(out, user, known.hash, known.lastSeenDay);
+    out << user << ' ' << hex(known.hash) << ' ' << known.lastSeenDay << '\n';
     out.flush();
     if (!out) logError("usersFileWrite", {{"file", file_.string()}});
     ++lines_;
@@ -150,7 +148,7 @@ void UserRegistry::rewrite() {
     {
         std::ofstream out(fresh, std::ios::trunc);
         for (const auto& [user, known] : users_)
-            writeLine(out, user, known.hash, known.lastSeenDay);
+            out << user << ' ' << hex(known.hash) << ' ' << known.lastSeenDay << '\n';
         out.flush();
         if (!out) {
             logError("usersFileWrite", {{"file", fresh.string()}});
@@ -163,6 +161,26 @@ void UserRegistry::rewrite() {
         return;
     }
     lines_ = users_.size();
+}
+
+std::string UserRegistry::hex(const Hash& hash) {
+    std::string out;
+    for (unsigned char b : hash) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 15]);
+    }
+    return out;
+}
+
+std::optional<UserRegistry::Hash> UserRegistry::parseHex(const std::string& hex) {
+    Hash h{};
+    if (hex.size() != 2 * h.size()) return std::nullopt;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        h[i] = static_cast<unsigned char>(hi * 16 + lo);
+    }
+    return h;
 }
 
 UserRegistry::Hash UserRegistry::hash(const std::string& token) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -23,9 +25,16 @@ public:
         std::string token;
     };
 
+    // `claim` is asked whether an identifier is free elsewhere too (with the token's hash):
+    // false tries another, nullopt gives up (nobody to ask) and creates nothing.
+    using Claim =
+        std::function<std::optional<bool>(const std::string& user, const std::string& tokenHash)>;
+    std::optional<Created> create(const Claim& claim);
     Created create();
     // Whether the token is the user's; a known user is also marked as seen today.
     bool verify(const std::string& user, const std::string& token);
+    // A user created elsewhere, known by its token's hash (hex); false when malformed.
+    bool adopt(const std::string& user, const std::string& tokenHash);
     bool exists(const std::string& user) const { return users_.count(user) != 0; }
     std::size_t size() const { return users_.size(); }
 
@@ -43,6 +52,8 @@ private:
     static Hash hash(const std::string& token);
     void append(const std::string& user, const Known& known);
     void rewrite();
+    static std::string hex(const Hash& hash);
+    static std::optional<Hash> parseHex(const std::string& hex);
 
     std::filesystem::path file_;
     std::unordered_map<std::string, Known> users_;
