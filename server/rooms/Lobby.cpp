@@ -611,6 +611,7 @@ void Lobby::tick() {
         for (const auto& [user, reservation] : room->expected)
             if (now >= reservation.until) lapsed.push_back(user);
         for (const auto& user : lapsed) releaseReservation(*room, user);
+        if (!lapsed.empty()) publish(*room);  // other nodes see the places it frees
         std::vector<int> expired;
         for (const auto& m : room->members) {
             if (!m.active && room->options.playerTtlMs > 0 &&

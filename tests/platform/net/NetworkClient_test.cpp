@@ -288,9 +288,10 @@ TEST_F(NetworkClientTest, NonMasterRequestsAreRefusedAndTheMasterMayCloseAConnec
     EXPECT_FALSE(a.recorder.has("scene:GameOnline"));
     EXPECT_TRUE(a.net.isMasterClient());
 
+    // A member the master closed out leaves for good: no place is kept for it.
     a.net.closeConnection(2);
     EXPECT_TRUE(waitEvent(b, disconnectedBy(net::DisconnectCause::ServerClosed)));
-    EXPECT_TRUE(waitEvent(a, "left:2:inactive"));
+    EXPECT_TRUE(waitEvent(a, "left:2:gone"));
 }
 
 TEST_F(NetworkClientTest, RejoinKeepsNumberAndPropertiesAndCatchesUpOnState) {
