@@ -84,7 +84,9 @@ std::filesystem::path profileFolder(pid_t run, int job) {
 }
 
 // What a signal must undo before the run dies: the jobs' processes and profile folders.
-// A thread of its own waits for the signals, so the undoing runs as ordinary code.
+// A thread of its own waits for the signals, so the undoing runs as ordinary code. The
+// signals are held from the start; the thread starts once every job is forked, since a
+// process forked while another thread allocates may inherit a locked allocator.
 class SignalCleanup {
 public:
     SignalCleanup() {
@@ -93,6 +95,9 @@ public:
         pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
         // A closed output pipe shows as a failed write, which ends the run normally.
         std::signal(SIGPIPE, SIG_IGN);
+    }
+    // Takes the signals held so far and those to come.
+    void watch() {
         std::thread([this] {
             int signal = 0;
             sigwait(&signals_, &signal);
@@ -261,6 +266,7 @@ Outcome playAll(const PlayArgs& args, LDRuleEnum rule, SignalCleanup& cleanup) {
         cleanup.child(pid);
         jobs.push_back({pid, ends[0], {}});
     }
+    cleanup.watch();
     bool written = true;
     std::size_t open = jobs.size();
     while (open > 0) {
