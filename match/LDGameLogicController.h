@@ -7,6 +7,7 @@
 #include "board/LDBoardMatch.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/Handle.h"
 #include "engine/RoutineHandle.h"
 
@@ -61,10 +62,10 @@ public:
     // off).
     bool PeriodicSave = true;
     // Online: whether a colour is played on this device; installed by the room sync.
-    static inline std::function<bool(LDTurnEnum)> IsLocalColour;
+    static inline eng::PerGame<std::function<bool(LDTurnEnum)>> IsLocalColour;
     // Online: reports and empties the master's queued dice actions; installed by the room
     // sync.
-    static inline std::function<bool()> ActionDiceMaster;
+    static inline eng::PerGame<std::function<bool()>> ActionDiceMaster;
 
     void awake() override;
     void start() override;
@@ -151,7 +152,8 @@ public:
     void SendEmojiMP(int i, LDTurnEnum target, LDTurnEnum owner);
     void SendTextMP(int i, LDTurnEnum target, LDTurnEnum owner);
     // Online: sends a chosen emoji or phrase to the other devices; installed by the room sync.
-    static inline std::function<void(LDChatEnum, int, LDTurnEnum, LDTurnEnum)> SendChat;
+    static inline eng::PerGame<std::function<void(LDChatEnum, int, LDTurnEnum, LDTurnEnum)>>
+        SendChat;
 
 private:
     eng::Routine FinishedEarly();

@@ -8,6 +8,7 @@
 #include "board/LDBoardSeat.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Context.h"
 #include "engine/RoutineHandle.h"
 #include "match/LDPlayerManager.h"
 #include "match/LDProbabilityPlayer.h"
@@ -73,7 +74,7 @@ public:
     int CountTurn = 0;
 
     // Where the red-ring vibration goes (milliseconds); empty vibrates nothing.
-    static inline std::function<void(int)> Vibrate;
+    static inline eng::PerGame<std::function<void(int)>> Vibrate;
 
     eng::RoutineHandle CountDownOffline;
     eng::RoutineHandle CountDownAIOffline;

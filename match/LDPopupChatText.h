@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 
 namespace eng {
 class Animator;
@@ -32,7 +33,8 @@ public:
 
     // The localized text of a key, nothing while no text table is loaded; installed by the
     // localization.
-    static inline std::function<std::optional<std::string>(const std::string&)> Localized;
+    static inline eng::PerGame<std::function<std::optional<std::string>(const std::string&)>>
+        Localized;
 
     void awake() override;
 

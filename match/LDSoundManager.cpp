@@ -1,6 +1,7 @@
 #include "match/LDSoundManager.h"
 
 #include "board/LDBoardHooks.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -15,8 +16,7 @@ namespace {
 }  // namespace
 
 LDSoundManager* LDSoundManager::getInstance() {
-    static LDSoundManager instance;
-    return &instance;
+    return &eng::Context::current().get<LDSoundManager>();
 }
 
 void LDSoundManager::PlayEffect(LDSoundEnum soundEnum) {
