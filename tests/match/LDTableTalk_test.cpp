@@ -70,7 +70,6 @@ protected:
         ASSERT_NE(person, nullptr);
     }
     void TearDown() override {
-        LDPopupChatText::Localized = nullptr;
         runner.reset();
         ProfileFixture::TearDown();
     }

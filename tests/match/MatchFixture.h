@@ -44,9 +44,6 @@ public:
 class MatchFixture : public ProfileFixture {
 protected:
     void TearDown() override {
-        LDSoundManager::getInstance()->Output = nullptr;
-        LDPlayerController::Vibrate = nullptr;
-        LDTurnManager::isAuto = false;
         runner_.reset();
         ProfileFixture::TearDown();
     }
