@@ -33,10 +33,11 @@ public:
     // empty by default. Each game context has its own.
     static inline eng::PerGame<std::function<void(LDChessController&)>> MoveObserver;
 
-    LDChessboardController* chessboardController = nullptr;
+    eng::Handle<LDChessboardController> chessboardController;
+    // The token's record, kept in the board's list for as long as the board lives.
     LDChessManager* ChessManager = nullptr;
     // Parts of the token's picture, when it has them: tap area, animator, pointer, glow,
-    // and the burst shown where it dies (a template).
+    // and the burst shown where it dies (a template); they live and die with the token.
     eng::Button* button = nullptr;
     eng::Animator* Anim = nullptr;
     eng::GameObject* Arrow = nullptr;

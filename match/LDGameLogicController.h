@@ -40,7 +40,7 @@ public:
     bool isExit = false;
     // The first finishing move of the match has been prepared.
     bool isFirstHorse = false;
-    eng::GameObject* PannelChooseColor = nullptr;
+    eng::Handle<eng::GameObject> PannelChooseColor;
     eng::RoutineHandle AnimationNewGame;
     // The rank slots in finishing order; empty slots are null.
     std::vector<LDPlayerController*> RankSlots;
@@ -53,8 +53,9 @@ public:
     // elsewhere, as in the history view or the tools, plays no match of its own).
     bool StartsMatch = false;
     // The screen's popups and the quadrants of the seats (index i: seat i); either may be
-    // absent on a board shown without its screen.
-    LDPopupGameController* PopupGameController = nullptr;
+    // absent on a board shown without its screen. The seats, rank slots and quadrants are
+    // objects of the match screen, built and destroyed with it as this controller is.
+    eng::Handle<LDPopupGameController> PopupGameController;
     std::vector<LDTableController*> TableControllers;
     // This match was resumed from a saved one.
     bool isResumed = false;

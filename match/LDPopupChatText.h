@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Animator;
@@ -29,7 +30,7 @@ public:
     // A button with a text label; a bubble with a text label.
     eng::GameObject* ButtonTemplate = nullptr;
     eng::GameObject* BubbleTemplate = nullptr;
-    LDGameController* GameController = nullptr;
+    eng::Handle<LDGameController> GameController;
 
     // The localized text of a key, nothing while no text table is loaded; installed by the
     // localization.

@@ -52,7 +52,7 @@ protected:
             screen = LDGameSceneBuilder::Build(rt);
             game = screen->GetGameLogicController();
             game->StartsMatch = false;
-            popups = game->PopupGameController;
+            popups = game->PopupGameController.get();
             auto* emoji =
                 rt.createObject("PopupChatEmoji", popups->gameObject())->add<LDPopupChatEmoji>();
             auto* text =
