@@ -155,6 +155,10 @@ public:
 private:
     struct Constants {
         bool valid = false;
+        // Where the board's game keeps its rule and table: read on every rule check, and
+        // a board never changes games.
+        const LDRuleEnum* currentRule = nullptr;
+        const int* currentTable = nullptr;
         LDRuleEnum rule = LDRuleEnum::INDIA;
         int table = 0;
         int max = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -25,22 +26,23 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    static Context& current();
+    static Context& current() {
+        Context* context = current_;
+        return context != nullptr ? *context : threadOwn();
+    }
 
     // This context's T (default-constructed on first use; T may befriend Context to keep
     // its constructor private).
     template <class T>
     T& get() {
         const std::size_t slot = slotOf<T>();
-        if (slot < parts_.size() && parts_[slot].object != nullptr)
-            return *static_cast<T*>(parts_[slot].object);
+        if (void* made = objects_[slot]) return *static_cast<T*>(made);
         return *static_cast<T*>(store(slot, new T(), &destroyPart<T>));
     }
     // This context's T when it was made, else nullptr.
     template <class T>
     T* find() const {
-        const std::size_t slot = slotOf<T>();
-        return slot < parts_.size() ? static_cast<T*>(parts_[slot].object) : nullptr;
+        return static_cast<T*>(objects_[slotOf<T>()]);
     }
     // Destroys this context's T; the next get() makes a new one.
     template <class T>
@@ -51,24 +53,21 @@ public:
     // The value behind a PerGame slot, made from `initial` on first use.
     template <class T>
     T& value(std::size_t slot, const T& initial) {
-        if (slot < parts_.size() && parts_[slot].object != nullptr)
-            return *static_cast<T*>(parts_[slot].object);
+        if (void* made = objects_[slot]) return *static_cast<T*>(made);
         return *static_cast<T*>(store(slot, new T(initial), &destroyPart<T>));
     }
 
     // The newest runtime alive in this context, or nullptr.
     Runtime* runtime() const { return runtime_; }
 
-    // A slot number no other part or value uses; stable for the process.
+    // Parts and values a program may declare; far more than the game has.
+    static constexpr std::size_t kSlots = 1024;
+    // A slot number no other part or value uses; stable for the process. Throws
+    // std::length_error past kSlots.
     static std::size_t newSlot();
 
 private:
     friend class Runtime;
-
-    struct Part {
-        void* object = nullptr;
-        void (*destroy)(void*) = nullptr;
-    };
 
     template <class T>
     static void destroyPart(void* object) {
@@ -82,10 +81,17 @@ private:
 
     void* store(std::size_t slot, void* object, void (*destroy)(void*));
     void drop(std::size_t slot);
+    // Makes the context of a thread that never created one.
+    static Context& threadOwn();
+
+    // Read on every access to a per-game value, so kept inline.
+    static constinit inline thread_local Context* current_ = nullptr;
 
     Context* previous_;
     Runtime* runtime_ = nullptr;
-    std::vector<Part> parts_;
+    // By slot: every read of a per-game value is one load from here.
+    std::array<void*, kSlots> objects_{};
+    std::array<void (*)(void*), kSlots> destroyers_{};
     // Slots in the order their parts were made; destroyed in reverse.
     std::vector<std::size_t> made_;
 };
