@@ -18,6 +18,7 @@
 #include "match/LDPlayerController.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
+#include "match/LDVibrationManager.h"
 
 namespace TARN::LUDO::testing {
 
