@@ -28,6 +28,7 @@ struct FrameScope {
 Runtime::Runtime()
     : context_(Context::current()),
       previous_(context_.runtime_),
+      queue_(MainThreadQueue::main()),
       scheduler_(time_),
       tweens_(time_) {
     time_.begin(Clock::current().monotonicSeconds());
@@ -277,7 +278,7 @@ void Runtime::runList(int list) {
 void Runtime::step() {
     FrameScope frame(inFrame_);
     time_.beginFrame(Clock::current().monotonicSeconds());
-    context_.get<MainThreadQueue>().drain();
+    queue_.drain();
     runStarts();
     while (time_.nextFixedStep()) {
         // With no fixed updates and nothing to start, a step runs no code: the fixed clock

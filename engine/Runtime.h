@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class MainThreadQueue;
+
 // The world the game runs in: the object tree, the frame loop, time, routines and
 // scenes. It belongs to the context current when it was made and ends before it; in each
 // context one runtime is current (the newest alive), and the waits and the free functions
@@ -167,6 +169,8 @@ private:
 
     Context& context_;
     Runtime* previous_;
+    // The context's queue, drained every frame.
+    MainThreadQueue& queue_;
 
     Time time_;
     Scheduler scheduler_;
