@@ -1,6 +1,7 @@
 // The cluster directory against a real Redis: two nodes sharing rooms and users, a node
 // that stops refreshing, and an outage with an emptied Redis afterwards.
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 
 #include <chrono>
 #include <thread>
@@ -29,6 +30,16 @@ protected:
         auto d = std::make_unique<RedisDirectory>(RedisDirectory::Settings{redis.address(), ttl});
         d->start(host, 5000, now);
         return d;
+    }
+    // Whether Redis still holds the key, asked directly.
+    bool exists(const std::string& key) {
+        redisContext* c = redisConnectUnix(redis.address().substr(5).c_str());
+        auto* reply =
+            static_cast<redisReply*>(redisCommand(c, "EXISTS %b", key.data(), key.size()));
+        bool found = reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+        freeReplyObject(reply);
+        redisFree(c);
+        return found;
     }
     static std::string ownerHost(const Reached<std::optional<NodeAddress>>& r) {
         EXPECT_TRUE(r.reached);
@@ -97,6 +108,9 @@ TEST_F(RedisDirectoryTest, NodeThatStopsRefreshingIsForgottenAndAStoppedOneAtOnc
     EXPECT_EQ(ownerHost(b->findRoom(kRoom)), "");
     EXPECT_TRUE(b->otherRooms(kPrefix).value.empty());
     EXPECT_EQ(ownerHost(b->claimRoom(kRoom, entry(3))), "");
+    // Nothing of the silent node is left behind, not even its first room's hashes.
+    for (const char* kind : {"node", "rooms", "open"})
+        EXPECT_FALSE(exists(std::string("ludo:") + kind + ":" + a->nodeId())) << kind;
 }
 
 TEST_F(RedisDirectoryTest, OutageRefusesLookupsAndRecoveryRewritesTheNodesRooms) {
