@@ -17,6 +17,8 @@
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
 #include "services/WebConfig.h"
+#include "shell/LDMenuSceneBuilder.h"
+#include "shell/LDScenes.h"
 
 namespace app {
 
@@ -50,15 +52,17 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
     LDBetteryManager::getInstance();
-    LDBetteryManager::setModeOnline(false);
-    LDBetteryManager::setCurrentRule(options.rule);
-    LDBetteryManager::setCurrentChessCount(options.tokens - 2);
-    LDBetteryManager::setCurrentBettery(options.bet);
-    LDBetteryManager::setCurrentTableIndex(options.seats - 2);
-    LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
-    // A new profile cannot pay its first stake; the desktop starts it with enough chips.
-    if (LDDataManager::getPlayerChip() < options.bet)
-        LDDataManager::setPlayerChip(options.bet * 20);
+    if (!options.menu) {
+        LDBetteryManager::setModeOnline(false);
+        LDBetteryManager::setCurrentRule(options.rule);
+        LDBetteryManager::setCurrentChessCount(options.tokens - 2);
+        LDBetteryManager::setCurrentBettery(options.bet);
+        LDBetteryManager::setCurrentTableIndex(options.seats - 2);
+        LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
+        // A new profile cannot pay its first stake; the desktop starts it with enough chips.
+        if (LDDataManager::getPlayerChip() < options.bet)
+            LDDataManager::setPlayerChip(options.bet * 20);
+    }
 
     LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
         if (audio_ != nullptr) audio_->play(cue);
@@ -67,6 +71,11 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
         if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
             eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
     };
+    if (options.menu) {
+        LDMenuSceneBuilder::RegisterScenes(runtime_);
+        runtime_.loadScene(LDScenes::SceneMenu);
+        return;
+    }
     runtime_.registerScene(kSceneName, [](eng::Runtime& rt) { LDGameSceneBuilder::Build(rt); });
     runtime_.loadScene(kSceneName);
 }
