@@ -59,8 +59,28 @@ void LDListButtonChooseGameController::Load() {
     }
     if (Scroll == nullptr || Scroll->content() == nullptr) return;
     eng::Transform& content = Scroll->content()->transform();
-    content.setSize({content.size().x, ContentHeight(rule, online)});
+    const float height = ContentHeight(rule, online);
+    content.setSize({content.size().x, height});
+    layOut(height);
     Scroll->scrollToStart();
+}
+
+void LDListButtonChooseGameController::layOut(float height) {
+    std::vector<LDButtonChooseGameController*> shown;
+    for (LDButtonChooseGameController* button : ButtonChooseGameControllers)
+        if (button->gameObject()->activeSelf()) {
+            if (button->isNeedLoadPlayMode)
+                shown.insert(shown.begin(), button);
+            else
+                shown.push_back(button);
+        }
+    if (shown.empty()) return;
+    const double step = height / static_cast<double>(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        eng::Transform& t = shown[i]->gameObject()->transform();
+        const eng::Vec3 at = t.localPosition();
+        t.setLocalPosition({at.x, height / 2.0 - step * (static_cast<double>(i) + 0.5), at.z});
+    }
 }
 
 }  // namespace TARN::LUDO

@@ -34,6 +34,11 @@ public:
     static float ContentHeight(LDRuleEnum rule, bool online);
 
     void Load();
+
+private:
+    // Stacks the shown buttons from the top of the content, the last-setup button first,
+    // each in an equal share of the content's height.
+    void layOut(float height);
 };
 
 }  // namespace TARN::LUDO

@@ -28,6 +28,7 @@
 #include "match/LDPopupExit.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
+#include "match/LDPopupResultManager.h"
 #include "match/LDPopupSettingManager.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
@@ -38,6 +39,7 @@
 #include "shell/LDChangeChessCount.h"
 #include "shell/LDChangeRule.h"
 #include "shell/LDChoiceButtonList.h"
+#include "shell/LDHistoryController.h"
 #include "shell/LDLinkOpener.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDMenuPictures.h"
@@ -56,6 +58,9 @@
 namespace TARN::LUDO {
 
 namespace {
+
+// The avatars a person picks from: every built-in one.
+constexpr int kAvatars = 12;
 
 // Takes each object and component from the screen when it holds them and makes bare ones
 // otherwise, which is all a headless menu needs.
@@ -318,6 +323,14 @@ struct Menu {
         auto* history = popup<LDPopupHistoryManager>("PopupHistory");
         history->Scroll = scroll(panel(history), "Scroll");
         history->Content = history->Scroll->content();
+        history->Empty = node(panel(history), "TxtEmpty");
+        if (eng::GameObject* row = history->Content->findChild("RowHistory")) {
+            // The screen's row: the manager's bare one gives way to it.
+            if (history->RowTemplate != nullptr) history->RowTemplate->destroy();
+            history->RowTemplate = row;
+            row->setActive(false);
+            row->add<LDHistoryController>();
+        }
         close(history, [b = buttons] { b->ClosePopupHistory(); });
         auto* board = popup<LDPopupChessboardManager>("PopupChessboard");
         close(board, [b = buttons] { b->ClosePopupChessboard(); });
@@ -337,7 +350,7 @@ struct Menu {
         eng::GameObject* info = node(profile->Page1, "PageProfile");
         profile->NameImg = text(info, "TxtName");
         button(info, "BtnChangeName", [b = buttons] { b->ShowPopupChangeName(); });
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kAvatars; ++i) {
             eng::Button* pick = button(info, "Avatars/Avatar" + std::to_string(i));
             auto* avatar = pick->gameObject()->add<LDButtonChangeAvatarController>();
             avatar->AvatarIndex = i;
@@ -369,6 +382,11 @@ struct Menu {
 
         auto* name = popup<LDPopupChangeNameManager>("PopupChangeName");
         name->Input = need<eng::InputField>(node(panel(name), "Input"));
+        // The field's text is drawn by its label.
+        name->Input->addValueChangedListener(
+            [label = text(name->Input->gameObject(), "Text")](const std::string& typed) {
+                label->setText(typed);
+            });
         name->BtnConfirm =
             button(panel(name), "BtnConfirm", [b = buttons] { b->ConfirmPopupChangeName(); });
         name->NameImg = profile->NameImg;
@@ -455,6 +473,17 @@ void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
     rt.createObject("BtnExit", screen->gameObject())->add<eng::Button>()->addListener([buttons] {
         buttons->ExitGameClick();
     });
+    if (LDPopupResultManager* result = popups->PopupResultManager) {
+        // Made here when the popup has not woken yet; it keeps them when it does.
+        if (result->BtnMenu == nullptr)
+            result->BtnMenu = rt.createObject("BtnMenu", result->gameObject());
+        if (result->BtnNewGame == nullptr)
+            result->BtnNewGame = rt.createObject("BtnNewGame", result->gameObject());
+        need<eng::Button>(result->BtnMenu)->addListener([buttons] { buttons->LoadMenuScene(); });
+        need<eng::Button>(result->BtnNewGame)->addListener([buttons] {
+            buttons->LoadNewGameAgain();
+        });
+    }
     eng::GameObject* menuObject = rt.createObject("PopupMenuGame", screen->gameObject());
     menuObject->add<eng::Animator>();
     auto* menuGame = menuObject->add<LDPopupMenuGame>();
