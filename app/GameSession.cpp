@@ -52,13 +52,13 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
     LDBetteryManager::getInstance();
+    LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
     if (!options.menu) {
         LDBetteryManager::setModeOnline(false);
         LDBetteryManager::setCurrentRule(options.rule);
         LDBetteryManager::setCurrentChessCount(options.tokens - 2);
         LDBetteryManager::setCurrentBettery(options.bet);
         LDBetteryManager::setCurrentTableIndex(options.seats - 2);
-        LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
         // A new profile cannot pay its first stake; the desktop starts it with enough chips.
         if (LDDataManager::getPlayerChip() < options.bet)
             LDDataManager::setPlayerChip(options.bet * 20);

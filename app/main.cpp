@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // Without match options the person starts in the menu and chooses the match there.
     session.menu = true;
-    for (const char* matchOption : {"--rule", "--seats", "--tokens", "--bet", "--auto"})
+    for (const char* matchOption : {"--rule", "--seats", "--tokens", "--bet"})
         if (cli.count(matchOption) > 0) session.menu = false;
     if (const std::string refused = app::GameSession::refusal(session); !refused.empty()) {
         std::cerr << "ludo: " << refused << "\n";

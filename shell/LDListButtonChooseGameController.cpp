@@ -1,5 +1,7 @@
 #include "shell/LDListButtonChooseGameController.h"
 
+#include <algorithm>
+
 #include "data/LDBetteryManager.h"
 #include "data/LDListGame.h"
 #include "engine/Button.h"
@@ -80,6 +82,9 @@ void LDListButtonChooseGameController::layOut(float height) {
         eng::Transform& t = shown[i]->gameObject()->transform();
         const eng::Vec3 at = t.localPosition();
         t.setLocalPosition({at.x, height / 2.0 - step * (static_cast<double>(i) + 0.5), at.z});
+        // A share smaller than the button and its gap shrinks the button, so none overlap.
+        const double fit = std::min(1.0, step / (t.size().y + kRowGap));
+        t.setLocalScale({fit, fit, 1});
     }
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr float kHeightLudoOnline = 371.2f;
     static constexpr float kHeightLudoOffline = 2715.9f;
     static constexpr float kHeightOther = 556.8f;
+    // The least space between two shown buttons.
+    static constexpr double kRowGap = 10;
 
     // Positions 0-14 the setups, 15 the last-setup button.
     std::vector<LDButtonChooseGameController*> ButtonChooseGameControllers;

@@ -3,10 +3,15 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "MenuFixture.h"
 #include "engine/ScreenLoader.h"
+#include "engine/ScrollRect.h"
 #include "engine/Transform.h"
+#include "shell/LDButtonChooseGameController.h"
+#include "shell/LDListButtonChooseGameController.h"
+#include "shell/LDPopupStatisticManager.h"
 
 namespace TARN::LUDO::testing {
 namespace {
@@ -68,6 +73,46 @@ TEST_F(MenuScreen, TheCompiledMenuHoldsEveryObjectTheMenuLooksUp) {
     ASSERT_TRUE(press("Menu/BtnPlay"));
     ASSERT_TRUE(press("Menu/PopupChooseRule/Panel/BtnRule0"));
     EXPECT_TRUE(isOpen("Menu/PopupStatistic"));
+}
+
+// Hidden setups leave no holes: the shown buttons stack from the top of the content, the
+// last-setup button first, inside the content and clear of each other at every height.
+TEST_F(MenuScreen, SetupListsStackTheirShownButtonsInsideTheContent) {
+    const std::string screen = builtMenu();
+    ASSERT_FALSE(screen.empty()) << "no built menu in " << LUDO_ASSET_DIR;
+    runner_ = std::make_unique<eng::HeadlessRunner>(30);
+    rt().assets().put(eng::AssetStore::Kind::Screen, LDMenuSceneBuilder::kScreen, screen);
+    launch();
+    for (LDRuleEnum rule : {LDRuleEnum::INDIA, LDRuleEnum::CHINA, LDRuleEnum::GERMANY}) {
+        for (bool online : {false, true}) {
+            LDBetteryManager::setCurrentRule(rule);
+            LDBetteryManager::setModeOnline(online);
+            auto* popup = rt().find(online ? "Menu/PopupOnline" : "Menu/PopupStatistic")
+                              ->get<LDPopupStatisticManager>();
+            popup->Show();
+            const eng::Transform& content = popup->ListButton->Scroll->content()->transform();
+            std::vector<const eng::Transform*> shown;
+            for (LDButtonChooseGameController* button :
+                 popup->ListButton->ButtonChooseGameControllers) {
+                if (!button->gameObject()->activeSelf()) continue;
+                if (button->isNeedLoadPlayMode)
+                    shown.insert(shown.begin(), &button->transform());
+                else
+                    shown.push_back(&button->transform());
+            }
+            ASSERT_FALSE(shown.empty());
+            double above = content.size().y / 2;
+            for (const eng::Transform* t : shown) {
+                const double half = t->size().y * t->localScale().y / 2;
+                EXPECT_LE(t->localPosition().y + half, above + 1e-6) << static_cast<int>(rule);
+                above = t->localPosition().y - half;
+            }
+            EXPECT_GE(above, -content.size().y / 2 - 1e-6) << static_cast<int>(rule);
+            popup->Close();
+        }
+    }
+    LDBetteryManager::setCurrentRule(LDRuleEnum::INDIA);
+    LDBetteryManager::setModeOnline(false);
 }
 
 }  // namespace
