@@ -5,6 +5,7 @@
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "data/LDKeyValueJson.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,7 @@
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
 #include "shell/LDButtonChangeColorController.h"
+#include "shell/LDButtonChangeLanguageController.h"
 #include "shell/LDButtonChangeTableController.h"
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDButtonManager.h"
@@ -40,6 +42,7 @@
 #include "shell/LDChangeRule.h"
 #include "shell/LDChoiceButtonList.h"
 #include "shell/LDHistoryController.h"
+#include "shell/LDInitTextMainMenu.h"
 #include "shell/LDLinkOpener.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDMenuPictures.h"
@@ -417,6 +420,11 @@ struct Menu {
             skin->Button = choice;
             choice->addListener([skin] { skin->OnClick(); });
         }
+        choiceRow<LDButtonChangeLanguageController>(
+            node(setting->Page1, "Language"), "Lang", 2,
+            [](LDButtonChangeLanguageController* b, int i) {
+                b->Language = i == 0 ? LDKeyValueJson::kEnglish : LDKeyValueJson::kFrench;
+            });
         switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
         switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
         switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
@@ -534,6 +542,8 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
     button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
     menu.popups->PopupExit = quit;
+    // Last, so it finds every label the screen gave a localization key.
+    menu.root->add<LDInitTextMainMenu>()->CollectLabels(*menu.root);
     return menu.popups;
 }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "data/LDKeyValueJson.h"
 #include "engine/ScreenLoader.h"
 #include "engine/ScrollRect.h"
 #include "engine/Transform.h"
+#include "shell/LDButtonChangeLanguageController.h"
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDPopupStatisticManager.h"
@@ -80,9 +82,7 @@ TEST_F(MenuScreen, TheCompiledMenuHoldsEveryObjectTheMenuLooksUp) {
 TEST_F(MenuScreen, SetupListsStackTheirShownButtonsInsideTheContent) {
     const std::string screen = builtMenu();
     ASSERT_FALSE(screen.empty()) << "no built menu in " << LUDO_ASSET_DIR;
-    runner_ = std::make_unique<eng::HeadlessRunner>(30);
-    rt().assets().put(eng::AssetStore::Kind::Screen, LDMenuSceneBuilder::kScreen, screen);
-    launch();
+    launch(screen);
     for (LDRuleEnum rule : {LDRuleEnum::INDIA, LDRuleEnum::CHINA, LDRuleEnum::GERMANY}) {
         for (bool online : {false, true}) {
             LDBetteryManager::setCurrentRule(rule);
@@ -113,6 +113,35 @@ TEST_F(MenuScreen, SetupListsStackTheirShownButtonsInsideTheContent) {
     }
     LDBetteryManager::setCurrentRule(LDRuleEnum::INDIA);
     LDBetteryManager::setModeOnline(false);
+}
+
+// The language buttons store the choice and put the chosen table's texts into every label
+// the screen gave a key, at once.
+TEST_F(MenuScreen, ChoosingALanguageRelabelsTheMenu) {
+    const std::string screen = builtMenu();
+    ASSERT_FALSE(screen.empty()) << "no built menu in " << LUDO_ASSET_DIR;
+    LDKeyValueJson::LanguageSource = [](std::string_view asset) -> std::optional<std::string> {
+        if (asset == "English")
+            return R"([{"key": "KEY_LUDO_ONLINE_TITLE_SOUND", "value": "Sound"}])";
+        if (asset == "French") return R"([{"key": "KEY_LUDO_ONLINE_TITLE_SOUND", "value": "Son"}])";
+        if (asset == "UserName") return "[]";
+        return std::nullopt;
+    };
+    LDKeyValueJson::Load();
+    launch(screen);
+    const std::string label = "Menu/PopupSetting/Panel/Page1/TxtSound";
+    EXPECT_EQ(text(label), "Sound");
+    ASSERT_TRUE(press("Menu/PopupSetting/Panel/Page1/Language/Lang1"));
+    EXPECT_EQ(text(label), "Son");
+    EXPECT_EQ(LDButtonChangeLanguageController::Current(), LDKeyValueJson::kFrench);
+    EXPECT_TRUE(object("Menu/PopupSetting/Panel/Page1/Language/Lang1/Mark")->activeSelf());
+    EXPECT_FALSE(
+        object("Menu/PopupSetting/Panel/Page1/Language/Lang0")->findChild("Mark")->activeSelf());
+    relaunch();
+    EXPECT_EQ(LDButtonChangeLanguageController::Current(), LDKeyValueJson::kFrench)
+        << "kept across launches";
+    LDKeyValueJson::LanguageSource = nullptr;
+    LDKeyValueJson::Unload();
 }
 
 }  // namespace
