@@ -4,6 +4,7 @@
 
 #include "app/AudioOutput.h"
 #include "board/LDChessboardController.h"
+#include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Runtime.h"
@@ -83,6 +84,9 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 GameSession::~GameSession() {
     LDSoundManager::getInstance()->Output = nullptr;
     LDVibrationManager::Output = nullptr;
+    // The profile cache reads the store this session owns: written back, then dropped.
+    TARN::CORE::IOManager::Instance().SaveAll();
+    TARN::CORE::IOManager::Reset();
     eng::SettingsStore::install(nullptr);
 }
 
