@@ -457,7 +457,7 @@ struct Menu {
 
 // The board's leave button and the answers of its exit popup go through the button
 // manager, as in the menu.
-void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
+void buildBoardButtons(LDGameController* screen) {
     auto* buttons = screen->gameObject()->add<LDButtonManager>();
     for (eng::GameObject* board : screen->Boards)
         buttons->gameLogicControllers.push_back(
@@ -465,43 +465,33 @@ void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
     LDGameLogicController* game = screen->GetGameLogicController();
     if (game == nullptr || game->PopupGameController == nullptr) return;
     buttons->PopupGameController = game->PopupGameController;
-    // The popups object makes its own exit popup at awake, after this build; made here,
-    // its answers can be wired now.
+    // The popups object makes its own exit popup at awake, after this build; taken or made
+    // here, its answers can be wired now. Every object below comes from the board screen
+    // when it lays it out.
     LDPopupGameController* popups = game->PopupGameController;
     if (popups->PopupExit == nullptr)
-        popups->PopupExit = rt.createObject("PopupExit", popups->gameObject())->add<LDPopupExit>();
+        popups->PopupExit = need<LDPopupExit>(node(popups->gameObject(), "PopupExit"));
     LDPopupExit* exit = popups->PopupExit;
     buttons->PopupExit = exit;
-    rt.createObject("BtnYes", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->YesClick();
-    });
-    rt.createObject("BtnNo", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->NoClick();
-    });
-    rt.createObject("BtnExit", screen->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->ExitGameClick();
-    });
+    button(exit->gameObject(), "BtnYes", [buttons] { buttons->YesClick(); });
+    button(exit->gameObject(), "BtnNo", [buttons] { buttons->NoClick(); });
+    button(screen->gameObject(), "BtnExit", [buttons] { buttons->ExitGameClick(); });
     if (LDPopupResultManager* result = popups->PopupResultManager) {
-        // Made here when the popup has not woken yet; it keeps them when it does.
-        if (result->BtnMenu == nullptr)
-            result->BtnMenu = rt.createObject("BtnMenu", result->gameObject());
+        // Set here when the popup has not woken yet; it keeps them when it does.
+        if (result->BtnMenu == nullptr) result->BtnMenu = node(result->gameObject(), "BtnMenu");
         if (result->BtnNewGame == nullptr)
-            result->BtnNewGame = rt.createObject("BtnNewGame", result->gameObject());
+            result->BtnNewGame = node(result->gameObject(), "BtnNewGame");
         need<eng::Button>(result->BtnMenu)->addListener([buttons] { buttons->LoadMenuScene(); });
         need<eng::Button>(result->BtnNewGame)->addListener([buttons] {
             buttons->LoadNewGameAgain();
         });
     }
-    eng::GameObject* menuObject = rt.createObject("PopupMenuGame", screen->gameObject());
-    menuObject->add<eng::Animator>();
+    eng::GameObject* menuObject = node(screen->gameObject(), "PopupMenuGame");
+    need<eng::Animator>(menuObject);
     auto* menuGame = menuObject->add<LDPopupMenuGame>();
     menuGame->PopupGameController = popups;
-    rt.createObject("BtnMenuGame", screen->gameObject())
-        ->add<eng::Button>()
-        ->addListener([menuGame] { menuGame->Show(); });
-    rt.createObject("BtnResult", menuObject)->add<eng::Button>()->addListener([menuGame] {
-        menuGame->ShowPopupResult();
-    });
+    button(screen->gameObject(), "BtnMenuGame", [menuGame] { menuGame->Show(); });
+    button(menuObject, "BtnResult", [menuGame] { menuGame->ShowPopupResult(); });
 }
 
 }  // namespace
@@ -552,7 +542,7 @@ void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
     for (const char* scene :
          {LDScenes::ScenePlayIndia, LDScenes::ScenePlayChina, LDScenes::ScenePlayGermany})
         runtime.registerScene(
-            scene, [](eng::Runtime& rt) { buildBoardButtons(rt, LDGameSceneBuilder::Build(rt)); });
+            scene, [](eng::Runtime& rt) { buildBoardButtons(LDGameSceneBuilder::Build(rt)); });
 }
 
 }  // namespace TARN::LUDO
