@@ -27,7 +27,9 @@ protected:
         if (!redis.available()) GTEST_SKIP() << redis.why();
     }
     std::unique_ptr<RedisDirectory> node(const std::string& host, double ttl = 3) {
-        auto d = std::make_unique<RedisDirectory>(RedisDirectory::Settings{redis.address(), ttl});
+        // A generous time-out: a loaded test machine must not read as a Redis outage.
+        auto d = std::make_unique<RedisDirectory>(
+            RedisDirectory::Settings{redis.address(), ttl, kTimeoutSeconds});
         d->start(host, 5000, now);
         return d;
     }
@@ -46,6 +48,7 @@ protected:
         return r.value ? r.value->host : "";
     }
 
+    static constexpr double kTimeoutSeconds = 5;
     testing::RedisProcess redis;
     double now = 100;
 };
@@ -89,9 +92,11 @@ TEST_F(RedisDirectoryTest, NodesShareUsersAndFindEachOthersRooms) {
 }
 
 TEST_F(RedisDirectoryTest, NodeThatStopsRefreshingIsForgottenAndAStoppedOneAtOnce) {
-    auto a = node("host-a", 0.3);
-    auto b = node("host-b", 0.3);
-    auto c = node("host-c", 0.3);
+    // Redis expires entries in real time: a TTL long enough that the steps before the
+    // silence always fit in it, even under the sanitizers on a busy machine.
+    auto a = node("host-a", 1);
+    auto b = node("host-b", 1);
+    auto c = node("host-c", 1);
     a->claimRoom(kRoom, entry(3));
     c->claimRoom(kRoom + "2", entry(3));
     EXPECT_EQ(b->otherRooms(kPrefix).value.size(), 2u);
@@ -100,7 +105,7 @@ TEST_F(RedisDirectoryTest, NodeThatStopsRefreshingIsForgottenAndAStoppedOneAtOnc
     EXPECT_EQ(ownerHost(b->findRoom(kRoom + "2")), "");
 
     // a falls silent; b keeps refreshing.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 15; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         now += 0.1;
         b->tick(now);
