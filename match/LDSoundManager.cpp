@@ -2,6 +2,7 @@
 
 #include "board/LDBoardHooks.h"
 #include "data/LDDataManager.h"
+#include "engine/Context.h"
 #include "services/WebConfig.h"
 
 namespace TARN::LUDO {
@@ -22,8 +23,7 @@ bool profileReadable() {
 }  // namespace
 
 LDSoundManager* LDSoundManager::getInstance() {
-    static LDSoundManager instance;
-    return &instance;
+    return &eng::Context::current().get<LDSoundManager>();
 }
 
 void LDSoundManager::PlayEffect(LDSoundEnum soundEnum) {

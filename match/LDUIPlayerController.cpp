@@ -59,7 +59,8 @@ void LDUIPlayerController::awake() {
 void LDUIPlayerController::OpenChat(bool emoji) {
     if (PlayerController == nullptr || PlayerController->GameLogicController == nullptr) return;
     LDChatManager::CurrentTarget = PlayerController->PlayerManager.PlayerColorEnum;
-    LDPopupGameController* popups = PlayerController->GameLogicController->PopupGameController;
+    LDPopupGameController* popups =
+        PlayerController->GameLogicController->PopupGameController.get();
     if (popups == nullptr) return;
     if (emoji)
         popups->ShowPopupChatEmoji();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -34,7 +35,7 @@ public:
     LDPopupGameController* PopupGameController = nullptr;
 
     // An interstitial advertisement when one is ready; installed by advertising.
-    static inline std::function<void()> ShowInterstitial;
+    static inline eng::PerGame<std::function<void()>> ShowInterstitial;
 
     // Starting or resuming an offline match.
     void PlayClick();

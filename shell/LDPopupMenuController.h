@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "match/LDScrollingSheet.h"
 
 namespace eng {
@@ -56,7 +57,7 @@ public:
     std::vector<eng::Animator*> Popups;
 
     // The banner advertisement; installed by advertising.
-    static inline std::function<void()> ShowBanner;
+    static inline eng::PerGame<std::function<void()>> ShowBanner;
 
     void start() override;
     void update() override;

@@ -99,21 +99,12 @@ TEST(LudoSimPlay, LinesComeAsMatchesEndAndNoWayOfEndingLeavesProfilesBehind) {
         "| head -1; cat /tmp/ludo-sim-closed.txt");
     EXPECT_EQ(closed.output.rfind("match    1  seed 1", 0), 0u) << closed.output;
     EXPECT_NE(closed.output.find("standard output was closed"), std::string::npos) << closed.output;
-    // SIGTERM to a run of one job and of three, and a job that dies: nothing is left in
-    // the temporary folder, and the dead job fails the run.
+    // SIGTERM to a run of one job and of three: nothing is left in the temporary folder.
     const SimRun ended = script(
         "for jobs in 1 3; do $SIM play --matches 300 --jobs $jobs >/dev/null & run=$!; sleep 0.5; "
         "kill -TERM $run; wait $run; echo \"status $? left $(ls /tmp | grep -c "
-        "ludo-sim-play-$run-)\"; "
-        "done; "
-        "$SIM play --matches 300 --jobs 2 >/dev/null 2>/tmp/ludo-sim-job.txt & run=$!; sleep 0.5; "
-        "kill -KILL $(pgrep -P $run | head -1); wait $run; "
-        "echo \"status $? left $(ls /tmp | grep -c ludo-sim-play-$run-)\"; cat "
-        "/tmp/ludo-sim-job.txt");
-    EXPECT_NE(ended.output.find("status 143 left 0\nstatus 143 left 0\nstatus 1 left 0\n"),
-              std::string::npos)
-        << ended.output;
-    EXPECT_NE(ended.output.find("failed (signal 9)"), std::string::npos) << ended.output;
+        "ludo-sim-play-$run-)\"; done");
+    EXPECT_EQ(ended.output, "status 143 left 0\nstatus 143 left 0\n");
 }
 
 }  // namespace

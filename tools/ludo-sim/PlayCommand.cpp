@@ -1,24 +1,22 @@
 // `ludo-sim play`: whole offline matches in the full engine, in virtual time, every seat
 // played by the computer; one line per match, a summary, and the checks made on each match.
 // A failed check exits 1; arguments out of range are refused with exit status 2.
-#include <poll.h>
 #include <pthread.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +25,7 @@
 
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
+#include "engine/Context.h"
 #include "match/LDOfflineMatchRun.h"
 #include "tools/ludo-sim/SimCommand.h"
 
@@ -76,75 +75,55 @@ Json toJson(int index, std::uint64_t seed, const LDOfflineMatchRun::Result& r) {
             {"failures", r.failures}};
 }
 
-// The profile folder of one job, named by the run's own process (not the job's) so the run
-// can remove it.
-std::filesystem::path profileFolder(pid_t run, int job) {
+// The profile folder of one job.
+std::filesystem::path profileFolder(int job) {
     return std::filesystem::temp_directory_path() /
-           ("ludo-sim-play-" + std::to_string(run) + "-" + std::to_string(job));
+           ("ludo-sim-play-" + std::to_string(::getpid()) + "-" + std::to_string(job));
 }
 
-// What a signal must undo before the run dies: the jobs' processes and profile folders.
-// A thread of its own waits for the signals, so the undoing runs as ordinary code. The
-// signals are held from the start; the thread starts once every job is forked, since a
-// process forked while another thread allocates may inherit a locked allocator.
+// What a signal must undo before the run dies: the jobs' profile folders. A thread of its
+// own waits for the signals, so the undoing runs as ordinary code; it waits for the
+// matches under way to end, so no job writes into a folder while it goes.
 class SignalCleanup {
 public:
-    SignalCleanup() {
+    explicit SignalCleanup(int jobs) : jobs_(jobs) {
         sigemptyset(&signals_);
         for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals_, s);
+        // Held by every thread started from here on; only the watcher takes them.
         pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
         // A closed output pipe shows as a failed write, which ends the run normally.
         std::signal(SIGPIPE, SIG_IGN);
-    }
-    // Takes the signals held so far and those to come.
-    void watch() {
         std::thread([this] {
             int signal = 0;
             sigwait(&signals_, &signal);
-            std::lock_guard lock(mutex_);
-            for (pid_t child : children_) ::kill(child, SIGKILL);
-            for (pid_t child : children_) ::waitpid(child, nullptr, 0);
+            std::unique_lock stopAll(files_);
             std::error_code ignored;
             for (int job = 0; job < jobs_; ++job)
-                std::filesystem::remove_all(profileFolder(run_, job), ignored);
+                std::filesystem::remove_all(profileFolder(job), ignored);
             std::_Exit(128 + signal);
         }).detach();
     }
-    void jobs(int count) {
-        std::lock_guard lock(mutex_);
-        jobs_ = count;
-    }
-    void child(pid_t pid) {
-        std::lock_guard lock(mutex_);
-        children_.push_back(pid);
-    }
-    // Removes the profile of a job that has ended, never at the same time as an undoing.
-    void removeProfile(int job) {
-        std::lock_guard lock(mutex_);
-        std::error_code ignored;
-        std::filesystem::remove_all(profileFolder(run_, job), ignored);
-    }
-    // Waits out an undoing under way, which ends the process, before the run reports what
-    // its jobs did (a job the undoing killed is no failure to report).
-    void settle() { std::lock_guard lock(mutex_); }
-    // A job's process takes the signals as they come and leaves the undoing to the run.
-    void inChild() const {
-        pthread_sigmask(SIG_UNBLOCK, &signals_, nullptr);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    }
+    // Held by a job while it touches its profile folder.
+    std::shared_lock<std::shared_mutex> touching() { return std::shared_lock(files_); }
+    // Waits out an undoing under way, which ends the process, before the run reports.
+    void settle() { std::unique_lock lock(files_); }
 
 private:
-    const pid_t run_ = ::getpid();
+    const int jobs_;
     sigset_t signals_;
-    std::mutex mutex_;
-    std::vector<pid_t> children_;
-    int jobs_ = 0;
+    std::shared_mutex files_;
 };
 
-// Plays the matches with index % jobs == job, handing each one over as it ends.
-void playShare(const PlayArgs& args, LDRuleEnum rule, pid_t runPid, int job,
+// Plays the matches with index % jobs == job in a game of its own, handing each one over
+// as it ends; stops when that is refused.
+void playShare(const PlayArgs& args, LDRuleEnum rule, int job, SignalCleanup& cleanup,
                const std::function<bool(const Json&)>& ended) {
-    LDOfflineMatchRun run(profileFolder(runPid, job));
+    eng::Context game;
+    std::optional<LDOfflineMatchRun> run;
+    {
+        auto touching = cleanup.touching();
+        run.emplace(profileFolder(job));
+    }
     const auto& counts = LDConfig::GAMEPLAY::KEY_COUNT_CHESS;
     const int countIndex =
         static_cast<int>(std::find(counts.begin(), counts.end(), args.tokens) - counts.begin());
@@ -160,11 +139,17 @@ void playShare(const PlayArgs& args, LDRuleEnum rule, pid_t runPid, int job,
             FILE* to = args.json ? stderr : stdout;
             options.verbose = [to](const std::string& line) {
                 std::fprintf(to, "%s\n", line.c_str());
-                std::fflush(to);  // before the match's own line, which another process prints
             };
         }
-        if (!ended(toJson(i, options.seed, run.Play(options)))) return;
+        LDOfflineMatchRun::Result result;
+        {
+            auto touching = cleanup.touching();
+            result = run->Play(options);
+        }
+        if (!ended(toJson(i, options.seed, result))) break;
     }
+    auto touching = cleanup.touching();
+    run.reset();  // removes the profile
 }
 
 void printMatch(const Json& r) {
@@ -188,8 +173,9 @@ public:
     MatchLines(const PlayArgs& args)
         : args_(args), progress_(::isatty(STDERR_FILENO) && !args.verbose) {}
 
-    // False once standard output can take no more (a closed pipe).
+    // False once standard output can take no more (a closed pipe). Jobs call it at once.
     bool add(Json match) {
+        std::lock_guard lock(mutex_);
         const int index = match["match"].get<int>() - 1;
         waiting_.emplace(index, std::move(match));
         for (auto it = waiting_.find(next_); it != waiting_.end(); it = waiting_.find(next_)) {
@@ -213,106 +199,37 @@ private:
     int ended_ = 0;
     std::map<int, Json> waiting_;
     std::vector<Json> all_;
+    std::mutex mutex_;
 };
-
-bool writeAll(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 struct Outcome {
     std::vector<Json> results;
-    // What went wrong outside the matches: a job that failed, output that could not go out.
+    // What went wrong outside the matches: a job that stopped, output that could not go out.
     std::vector<std::string> faults;
 };
 
 Outcome playAll(const PlayArgs& args, LDRuleEnum rule, SignalCleanup& cleanup) {
     MatchLines lines(args);
     Outcome outcome;
-    const pid_t runPid = ::getpid();
-    cleanup.jobs(args.jobs);
-    // Every job is a process of its own (the game's state is per process), writing one
-    // JSON line per match into its pipe; this process only shows them. So a signal can
-    // stop a job before removing its profile, one job as well as many.
-    struct Job {
-        pid_t pid;
-        int fd;
-        std::string pending;
-    };
-    std::vector<Job> jobs;
-    for (int job = 0; job < args.jobs; ++job) {
-        int ends[2];
-        if (::pipe(ends) != 0) {
-            outcome.faults.push_back("no pipe for job " + std::to_string(job));
-            break;
-        }
-        std::fflush(stdout);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            cleanup.inChild();
-            ::close(ends[0]);
-            for (const Job& other : jobs) ::close(other.fd);
-            bool written = true;
-            playShare(args, rule, runPid, job, [&](const Json& match) {
-                return written = writeAll(ends[1], match.dump() + "\n");
+    std::mutex faults;
+    std::atomic<bool> closed = false;
+    // Every job is a thread with a game of its own (the first one is this thread).
+    const auto play = [&](int job) {
+        try {
+            playShare(args, rule, job, cleanup, [&](const Json& match) {
+                if (!closed && !lines.add(match)) closed = true;
+                return !closed;
             });
-            std::_Exit(written ? 0 : 1);
+        } catch (const std::exception& e) {
+            std::lock_guard lock(faults);
+            outcome.faults.push_back("job " + std::to_string(job) + " stopped: " + e.what());
         }
-        ::close(ends[1]);
-        cleanup.child(pid);
-        jobs.push_back({pid, ends[0], {}});
-    }
-    cleanup.watch();
-    bool written = true;
-    std::size_t open = jobs.size();
-    while (open > 0) {
-        std::vector<pollfd> watched;
-        for (const Job& job : jobs)
-            if (job.fd >= 0) watched.push_back({job.fd, POLLIN, 0});
-        if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) break;
-        for (const pollfd& ready : watched) {
-            if (!ready.revents) continue;
-            Job& job = *std::find_if(jobs.begin(), jobs.end(),
-                                     [&](const Job& j) { return j.fd == ready.fd; });
-            char chunk[4096];
-            const ssize_t n = ::read(job.fd, chunk, sizeof chunk);
-            if (n <= 0) {
-                ::close(job.fd);
-                job.fd = -1;
-                --open;
-                continue;
-            }
-            job.pending.append(chunk, static_cast<std::size_t>(n));
-            for (auto eol = job.pending.find('\n'); eol != std::string::npos;
-                 eol = job.pending.find('\n')) {
-                const Json match = Json::parse(job.pending.substr(0, eol), nullptr, false);
-                job.pending.erase(0, eol + 1);
-                if (match.is_object() && written) written = lines.add(match);
-            }
-        }
-        if (!written) {
-            outcome.faults.push_back("standard output was closed");
-            for (const Job& job : jobs) ::kill(job.pid, SIGKILL);
-            break;
-        }
-    }
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (jobs[i].fd >= 0) ::close(jobs[i].fd);
-        int raw = 0;
-        ::waitpid(jobs[i].pid, &raw, 0);
-        // A job killed early leaves its profile behind.
-        cleanup.removeProfile(static_cast<int>(i));
-        if (written && !(WIFEXITED(raw) && WEXITSTATUS(raw) == 0))
-            outcome.faults.push_back("job " + std::to_string(i) + " failed (" +
-                                     (WIFSIGNALED(raw)
-                                          ? "signal " + std::to_string(WTERMSIG(raw))
-                                          : "status " + std::to_string(WEXITSTATUS(raw))) +
-                                     ")");
-    }
+    };
+    std::vector<std::thread> others;
+    for (int job = 1; job < args.jobs; ++job) others.emplace_back(play, job);
+    play(0);
+    for (std::thread& other : others) other.join();
+    if (closed) outcome.faults.push_back("standard output was closed");
     outcome.results = lines.finish();
     return outcome;
 }
@@ -425,7 +342,8 @@ void addPlayCommand(CLI::App& app, int& status) {
     play->add_option("--matches", args->matches, "matches to play")->capture_default_str();
     play->add_option("--seed", args->seedText, "seed of the first match (match i plays seed + i)")
         ->capture_default_str();
-    play->add_option("--jobs", args->jobs, "processes to play in")->capture_default_str();
+    play->add_option("--jobs", args->jobs, "threads to play in, each with a game of its own")
+        ->capture_default_str();
     play->add_option("--time-scale", args->timeScale, "engine time scale, 0.01 to 100")
         ->capture_default_str();
     play->add_flag("--json", args->json, "print one JSON document");
@@ -460,7 +378,7 @@ void addPlayCommand(CLI::App& app, int& status) {
         if (args->verbose) args->jobs = 1;
         args->jobs = std::min(args->jobs, args->matches);
         // Kept to the end of the process: its thread waits for a signal until then.
-        static auto* cleanup = new SignalCleanup;
+        static auto* cleanup = new SignalCleanup(args->jobs);
         Outcome outcome = playAll(*args, *rule, *cleanup);
         cleanup->settle();
         status = report(*args, *rule, outcome);
