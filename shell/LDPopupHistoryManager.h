@@ -32,6 +32,8 @@ public:
     eng::GameObject* RowTemplate = nullptr;
     eng::Animator* Anim = nullptr;
     eng::Handle<LDPopupChessboardManager> PopupChessboard;
+    // Shown while the history is empty.
+    eng::GameObject* Empty = nullptr;
 
     void awake() override;
 

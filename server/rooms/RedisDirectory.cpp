@@ -31,9 +31,10 @@ std::string userKey(const std::string& user) {
 }
 
 // The live node holding a room (other than ARGV[1]) as {id, address}, or {} after taking it
-// for ARGV[1] when an entry (ARGV[3]) is given. Dead nodes met on the way leave the set.
+// for ARGV[1] when an entry (ARGV[3]) is given, with the node's time-to-live (ARGV[4], ms)
+// on its hashes. Dead nodes met on the way leave the set.
 constexpr char kLookupScript[] = R"lua(
-local self, key, entry = ARGV[1], ARGV[2], ARGV[3]
+local self, key, entry, ttl = ARGV[1], ARGV[2], ARGV[3], ARGV[4]
 for _, node in ipairs(redis.call('SMEMBERS', 'ludo:nodes')) do
   local address = redis.call('GET', 'ludo:node:' .. node)
   if not address then
@@ -45,6 +46,8 @@ end
 if entry then
   redis.call('HSET', 'ludo:rooms:' .. self, key, entry)
   redis.call('HSET', 'ludo:open:' .. self, key, entry)
+  redis.call('PEXPIRE', 'ludo:rooms:' .. self, ttl)
+  redis.call('PEXPIRE', 'ludo:open:' .. self, ttl)
 end
 return {}
 )lua";
@@ -250,8 +253,10 @@ void RedisDirectory::tick(double now) {
         for (auto& c : entryCommands(key, entry ? &*entry : nullptr))
             commands.push_back(std::move(c));
     pending_.clear();
-    if (now >= nextRefresh_) {
-        nextRefresh_ = now + settings_.ttlSeconds / 3;
+    // A hash emptied and created again by these updates needs its time-to-live back at once,
+    // or it would outlive a node that dies before the next refresh.
+    if (now >= nextRefresh_ || !commands.empty()) {
+        if (now >= nextRefresh_) nextRefresh_ = now + settings_.ttlSeconds / 3;
         for (auto& c : registration()) commands.push_back(std::move(c));
     }
     if (!commands.empty()) runAll(commands);
@@ -276,7 +281,10 @@ Reached<std::string> RedisDirectory::userTokenHash(const std::string& user) {
 Reached<std::optional<NodeAddress>> RedisDirectory::lookup(const std::string& key,
                                                            const std::string* entry) {
     Command command{"EVAL", kLookupScript, "0", self_.node, key};
-    if (entry) command.push_back(*entry);
+    if (entry) {
+        command.push_back(*entry);
+        command.push_back(std::to_string(std::llround(settings_.ttlSeconds * 1000)));
+    }
     Reply r = run(command);
     if (!r || r->type != REDIS_REPLY_ARRAY) return {};
     if (r->elements < 2) return {true, std::nullopt};

@@ -1,6 +1,7 @@
 // The cluster directory against a real Redis: two nodes sharing rooms and users, a node
 // that stops refreshing, and an outage with an emptied Redis afterwards.
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 
 #include <chrono>
 #include <thread>
@@ -26,15 +27,28 @@ protected:
         if (!redis.available()) GTEST_SKIP() << redis.why();
     }
     std::unique_ptr<RedisDirectory> node(const std::string& host, double ttl = 3) {
-        auto d = std::make_unique<RedisDirectory>(RedisDirectory::Settings{redis.address(), ttl});
+        // A generous time-out: a loaded test machine must not read as a Redis outage.
+        auto d = std::make_unique<RedisDirectory>(
+            RedisDirectory::Settings{redis.address(), ttl, kTimeoutSeconds});
         d->start(host, 5000, now);
         return d;
+    }
+    // Whether Redis still holds the key, asked directly.
+    bool exists(const std::string& key) {
+        redisContext* c = redisConnectUnix(redis.address().substr(5).c_str());
+        auto* reply =
+            static_cast<redisReply*>(redisCommand(c, "EXISTS %b", key.data(), key.size()));
+        bool found = reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+        freeReplyObject(reply);
+        redisFree(c);
+        return found;
     }
     static std::string ownerHost(const Reached<std::optional<NodeAddress>>& r) {
         EXPECT_TRUE(r.reached);
         return r.value ? r.value->host : "";
     }
 
+    static constexpr double kTimeoutSeconds = 5;
     testing::RedisProcess redis;
     double now = 100;
 };
@@ -78,9 +92,11 @@ TEST_F(RedisDirectoryTest, NodesShareUsersAndFindEachOthersRooms) {
 }
 
 TEST_F(RedisDirectoryTest, NodeThatStopsRefreshingIsForgottenAndAStoppedOneAtOnce) {
-    auto a = node("host-a", 0.3);
-    auto b = node("host-b", 0.3);
-    auto c = node("host-c", 0.3);
+    // Redis expires entries in real time: a TTL long enough that the steps before the
+    // silence always fit in it, even under the sanitizers on a busy machine.
+    auto a = node("host-a", 1);
+    auto b = node("host-b", 1);
+    auto c = node("host-c", 1);
     a->claimRoom(kRoom, entry(3));
     c->claimRoom(kRoom + "2", entry(3));
     EXPECT_EQ(b->otherRooms(kPrefix).value.size(), 2u);
@@ -89,7 +105,7 @@ TEST_F(RedisDirectoryTest, NodeThatStopsRefreshingIsForgottenAndAStoppedOneAtOnc
     EXPECT_EQ(ownerHost(b->findRoom(kRoom + "2")), "");
 
     // a falls silent; b keeps refreshing.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 15; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         now += 0.1;
         b->tick(now);
@@ -97,6 +113,9 @@ TEST_F(RedisDirectoryTest, NodeThatStopsRefreshingIsForgottenAndAStoppedOneAtOnc
     EXPECT_EQ(ownerHost(b->findRoom(kRoom)), "");
     EXPECT_TRUE(b->otherRooms(kPrefix).value.empty());
     EXPECT_EQ(ownerHost(b->claimRoom(kRoom, entry(3))), "");
+    // Nothing of the silent node is left behind, not even its first room's hashes.
+    for (const char* kind : {"node", "rooms", "open"})
+        EXPECT_FALSE(exists(std::string("ludo:") + kind + ":" + a->nodeId())) << kind;
 }
 
 TEST_F(RedisDirectoryTest, OutageRefusesLookupsAndRecoveryRewritesTheNodesRooms) {
