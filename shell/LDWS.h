@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -13,10 +14,10 @@ class LDWS : public eng::Behaviour {
 public:
     // Touches the web service and makes the given call its only app-information-done
     // handler; false when there is no web service.
-    static inline std::function<bool(std::function<void()>)> ReplaceAppInfoDone;
+    static inline eng::PerGame<std::function<bool(std::function<void()>)>> ReplaceAppInfoDone;
     // Whether advertising has a recorded consent, and recording one.
-    static inline std::function<bool()> HasConsent;
-    static inline std::function<void(bool)> SetConsent;
+    static inline eng::PerGame<std::function<bool()>> HasConsent;
+    static inline eng::PerGame<std::function<void(bool)>> SetConsent;
 
     static void DoWhenWebServiceDone();
 
