@@ -678,6 +678,14 @@ void LDDataManager::setTicksRewardWeekly(std::int64_t ticks) {
     storeNumber(KEY_TICK_REWARD_WEEKLY, ticks);
 }
 
+std::int64_t LDDataManager::getWeekRewardWeekly() {
+    return storedNumber<std::int64_t>(KEY_WEEK_REWARD_WEEKLY).value_or(-1);
+}
+
+void LDDataManager::setWeekRewardWeekly(std::int64_t mondayTicks) {
+    storeNumber(KEY_WEEK_REWARD_WEEKLY, mondayTicks);
+}
+
 std::vector<std::int32_t> LDDataManager::GetSaveDayWeekly() {
     return GetListSaveDayOfWeekly().lsDayOfWeek;
 }

@@ -66,6 +66,8 @@ public:
     static constexpr std::string_view KEY_LAST_REWARD_DICE = "KEY_LAST_REWARD_DICE";
     static constexpr std::string_view KEY_TICK_REWARD_WEEKLY = "KEY_TICK_REWARD_WEEKLY";
     static constexpr std::string_view KEY_SAVE_LIST_DAY_OF_WEEKLY = "KEY_SAVE_LIST_DAY_OF_WEEKLY";
+    // Ticks of the Monday that begins the week the stored day states belong to.
+    static constexpr std::string_view KEY_WEEK_REWARD_WEEKLY = "KEY_WEEK_REWARD_WEEKLY";
     static constexpr std::string_view KEY_SAVE_CHECK_LIST_DAY_OF_WEEKLY =
         "KEY_SAVE_CHECK_LIST_DAY_OF_WEEKLY";
     static constexpr std::string_view KEY_FISRT_PLAY_TODAY = "KEY_FISRT_PLAY_TODAY";
@@ -217,6 +219,9 @@ public:
     // -1 never claimed, 0 expired, else local ticks of the claim.
     static std::int64_t getTicksRewardWeekly();
     static void setTicksRewardWeekly(std::int64_t ticks);
+    // -1 when no week was recorded yet.
+    static std::int64_t getWeekRewardWeekly();
+    static void setWeekRewardWeekly(std::int64_t mondayTicks);
     static std::vector<std::int32_t> GetSaveDayWeekly();
     static void SetSaveDayWeekly(const std::vector<std::int32_t>& days);
     static SaveDayOfWeekly GetListSaveDayOfWeekly();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "services/LDAnimatedPopup.h"
+
+namespace TARN::LUDO {
+
+// The remove-ads notice: opens with the text it is given, or with what it shows already.
+class LDPopupNotifyRemoveAds : public LDAnimatedPopup {
+public:
+    using LDAnimatedPopup::Show;
+    void Show() { Open(); }
+};
+
+}  // namespace TARN::LUDO
