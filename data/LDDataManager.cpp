@@ -728,6 +728,14 @@ void LDDataManager::setDaySpin(std::int32_t dayOfMonth) {
     storeNumber(KEY_FISRT_PLAY_TODAY, dayOfMonth);
 }
 
+std::int64_t LDDataManager::getDateSpin() {
+    return storedNumber<std::int64_t>(KEY_DATE_SPIN).value_or(-1);
+}
+
+void LDDataManager::setDateSpin(std::int64_t dateTicks) {
+    storeNumber(KEY_DATE_SPIN, dateTicks);
+}
+
 std::int32_t LDDataManager::getOutOfMoveSpin() {
     if (auto used = storedNumber<std::int32_t>(KEY_OUT_OF_MOVE_SPIN)) return *used;
     setOutOfMoveSpin(0);

@@ -72,6 +72,9 @@ public:
         "KEY_SAVE_CHECK_LIST_DAY_OF_WEEKLY";
     static constexpr std::string_view KEY_FISRT_PLAY_TODAY = "KEY_FISRT_PLAY_TODAY";
     static constexpr std::string_view KEY_OUT_OF_MOVE_SPIN = "KEY_OUT_OF_MOVE_SPIN";
+    // Ticks of the date on which the current spin day began (the day of the month alone
+    // cannot tell a clock set back).
+    static constexpr std::string_view KEY_DATE_SPIN = "KEY_DATE_SPIN";
     static constexpr std::string_view KEY_GET_TURN_SPIN = "KEY_GET_TURN_SPIN";
     static constexpr std::string_view KEY_NUMBER_SPIN = "KEY_NUMBER_SPIN";
     static constexpr std::string_view KEY_IDENTIFIER_DAILY = "KEY_IDENTIFIER_DAILY";
@@ -233,6 +236,9 @@ public:
 
     static std::int32_t getDaySpin();
     static void setDaySpin(std::int32_t dayOfMonth);
+    // -1 when no date was recorded.
+    static std::int64_t getDateSpin();
+    static void setDateSpin(std::int64_t dateTicks);
     static std::int32_t getOutOfMoveSpin();
     static void setOutOfMoveSpin(std::int32_t used);
     static bool getTurnSpin();

@@ -23,9 +23,19 @@ namespace TARN::LUDO {
 
 namespace {
 
+std::chrono::local_days today() {
+    return std::chrono::floor<std::chrono::days>(LDTimeManager::Now());
+}
+
 int todayDayOfMonth() {
-    const auto days = std::chrono::floor<std::chrono::days>(LDTimeManager::Now());
-    return static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day{days}.day()));
+    return static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day{today()}.day()));
+}
+
+// A clock set back to before the spin day began still counts as that day, so that going
+// back a day does not give a second day's spins.
+bool clockBeforeSpinDay() {
+    const std::int64_t began = LDDataManager::getDateSpin();
+    return began >= 0 && LDTimeManager::ToTicks(today()) < began;
 }
 
 void show(eng::Button* button, bool visible) {
@@ -74,7 +84,7 @@ bool LDSpin::videoReady() const {
 void LDSpin::InitSpinUI() {
     const int day = LDDataManager::getDaySpin();
     if (day != -1 && LDDataManager::getOutOfMoveSpin() > kSpinsPerDay - 1) {
-        if (day == todayDayOfMonth()) {
+        if (day == todayDayOfMonth() || clockBeforeSpinDay()) {
             show(ButtonWatchVideo, true);
             clickable(ButtonWatchVideo, false);
             CallInitSpinRand(1);
@@ -91,6 +101,7 @@ void LDSpin::InitSpinUI() {
         LDDataManager::setNumberSpin(_IndexReward);
         CallInitSpinRand(_IndexReward);
         LDDataManager::setDaySpin(todayDayOfMonth());
+        LDDataManager::setDateSpin(LDTimeManager::ToTicks(today()));
         clickable(ButtonWatchVideo, videoReady());
     }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace eng {
+class GameObject;
+}
+
+namespace TARN::LUDO {
+
+class LDPopupDailyRewardManager;
+class LDPopupFreeChipManager;
+class LDPopupWeeklyBonus;
+class LDSpin;
+class LDSpinDice;
+
+// The reward popups of the menu as object trees on the 720 x 1280 canvas, each under the
+// given parent, with the names the behaviours are wired by and their scene values (the
+// prize lists, the wheel's torque range and damping). Each starts closed.
+class LDRewardPopupsBuilder {
+public:
+    static LDSpin* BuildSpin(eng::GameObject* parent);
+    static LDSpinDice* BuildSpinDice(eng::GameObject* parent);
+    static LDPopupWeeklyBonus* BuildWeeklyBonus(eng::GameObject* parent, eng::GameObject* menuMark);
+    static LDPopupDailyRewardManager* BuildDailyReward(eng::GameObject* parent);
+    static LDPopupFreeChipManager* BuildFreeChip(eng::GameObject* parent);
+
+    // The prizes of the five wheels, five a wheel, in sector order.
+    static const int kWheelRewards[25];
+    // Torque range and angular damping of the wheels: about six turns over eight seconds.
+    static constexpr float kPowerSpinMin = -1800;
+    static constexpr float kPowerSpinMax = -1300;
+    static constexpr double kWheelAngularDrag = 0.8;
+    static constexpr int kDiceRewards[6] = {10, 20, 50, 100, 200, 500};
+};
+
+}  // namespace TARN::LUDO
