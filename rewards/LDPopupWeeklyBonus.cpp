@@ -109,7 +109,8 @@ void LDPopupWeeklyBonus::refresh() {
     UpdateRewardDailyWeekly();
     _updateMarkDailyReward(_imgMark);
     UpdateUIDailyRewardWeekly();
-    _dailyRewardWeekly(false, GetNowDay());
+    // An open popup keeps today's highlight.
+    if (!IsOpen()) _dailyRewardWeekly(false, GetNowDay());
 }
 
 void LDPopupWeeklyBonus::updateLabel() {

@@ -29,7 +29,8 @@ public:
     static constexpr float kPowerSpinMin = -1800;
     static constexpr float kPowerSpinMax = -1300;
     static constexpr double kWheelAngularDrag = 0.8;
-    static constexpr int kDiceRewards[6] = {10, 20, 50, 100, 200, 500};
+    // None is 1, 5 or 10: the double would pay those in gems while the result says gold.
+    static constexpr int kDiceRewards[6] = {20, 30, 50, 100, 200, 500};
 };
 
 }  // namespace TARN::LUDO
