@@ -8,6 +8,7 @@
 
 #include "server/backend/BackendSettings.h"
 #include "server/backend/BackendStorage.h"
+#include "server/backend/PurchaseReceipts.h"
 #include "server/backend/RateLimiter.h"
 
 namespace ludo::server {
@@ -53,6 +54,7 @@ private:
     BackendSettings settings_;
     Now now_;
     RateLimiter limiter_;
+    PurchaseReceipts receipts_;
     // Sessions are only ever created by this process and end only by expiry, so a copy of
     // the ones in use spares a database read on every request.
     std::unordered_map<std::string, SessionRecord> sessions_;

@@ -7,6 +7,7 @@
 #include "server/ServerLog.h"
 #include "server/backend/BackendApi.h"
 #include "server/backend/BackendHttpServer.h"
+#include "server/backend/PurchaseReceipts.h"
 #include "server/backend/SqliteStorage.h"
 
 namespace ludo::server {
@@ -24,6 +25,8 @@ BackendService::BackendService(boost::asio::io_context& io, const std::string& d
                                BackendSettings settings) {
     std::filesystem::create_directories(dataDir);
     storage_ = std::make_unique<SqliteStorage>(databasePath(dataDir));
+    if (settings.receiptKey.empty())
+        settings.receiptKey = PurchaseReceipts::loadOrCreateKey(dataDir);
     api_ = std::make_unique<BackendApi>(*storage_, std::move(settings), unixSeconds);
     http_ = std::make_unique<BackendHttpServer>(io, *api_);
 }
