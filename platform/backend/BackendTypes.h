@@ -63,4 +63,12 @@ struct TradeInfo {
     std::string acceptedBy;
 };
 
+// A purchase kept against the account, signed by the server.
+struct PurchaseReceipt {
+    std::string productId;
+    std::string playerId;
+    std::string purchaseId;
+    std::string signature;
+};
+
 }  // namespace ludo::backend

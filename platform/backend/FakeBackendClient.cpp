@@ -334,4 +334,28 @@ void FakeBackendClient::cancelTrade(const std::string& tradeId, Callback<TradeIn
     });
 }
 
+// Purchases are items of their own kind, as on the server; the fake signs with a marker.
+void FakeBackendClient::buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) {
+    answer<PurchaseReceipt>(std::move(done), true, [&]() -> BackendResult<PurchaseReceipt> {
+        const std::string itemId = "purchase:" + productId;
+        for (const auto& [id, item] : world_->items) {
+            if (item.ownerId == pendingPlayerId_ && item.itemId == itemId)
+                return PurchaseReceipt{productId, pendingPlayerId_, id, "fake"};
+        }
+        const std::string id = grantItems(pendingPlayerId_, itemId, 1).front();
+        return PurchaseReceipt{productId, pendingPlayerId_, id, "fake"};
+    });
+}
+
+void FakeBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done) {
+    answer<std::vector<PurchaseReceipt>>(std::move(done), true, [&] {
+        std::vector<PurchaseReceipt> receipts;
+        for (const auto& [id, item] : world_->items) {
+            if (item.ownerId == pendingPlayerId_ && item.itemId.rfind("purchase:", 0) == 0)
+                receipts.push_back({item.itemId.substr(9), pendingPlayerId_, id, "fake"});
+        }
+        return receipts;
+    });
+}
+
 }  // namespace ludo::backend

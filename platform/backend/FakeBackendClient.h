@@ -63,6 +63,8 @@ public:
     void acceptTrade(const std::string& offeringPlayerId, const std::string& tradeId,
                      Callback<TradeInfo> done) override;
     void cancelTrade(const std::string& tradeId, Callback<TradeInfo> done) override;
+    void buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) override;
+    void getPurchases(Callback<std::vector<PurchaseReceipt>> done) override;
 
 private:
     // Runs the operation now (unless offline or logged out) and posts its outcome.

@@ -421,4 +421,29 @@ void HttpBackendClient::cancelTrade(const std::string& tradeId, Callback<TradeIn
                        parseTrade);
 }
 
+namespace {
+
+PurchaseReceipt parseReceipt(const Json& json) {
+    return {json.at("productId").get<std::string>(), json.at("playerId").get<std::string>(),
+            json.at("purchaseId").get<std::string>(), json.at("signature").get<std::string>()};
+}
+
+}  // namespace
+
+void HttpBackendClient::buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) {
+    request<PurchaseReceipt>("/v1/purchases/buy", Json{{"productId", productId}}.dump(),
+                             std::move(done),
+                             [](const Json& json) { return parseReceipt(json.at("receipt")); });
+}
+
+void HttpBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done) {
+    request<std::vector<PurchaseReceipt>>("/v1/purchases/get", "{}", std::move(done),
+                                          [](const Json& json) {
+                                              std::vector<PurchaseReceipt> receipts;
+                                              for (const auto& receipt : json.at("receipts"))
+                                                  receipts.push_back(parseReceipt(receipt));
+                                              return receipts;
+                                          });
+}
+
 }  // namespace ludo::backend
