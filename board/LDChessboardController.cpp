@@ -49,14 +49,17 @@ void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     ListHouse.clear();
     for (GameObject* part : {trackRoot_, lanesRoot_, housesRoot_, ChessContainer})
         if (part != nullptr) part->destroy();
-    eng::Runtime& rt = runtime();
-    trackRoot_ = rt.createObject("Track", gameObject());
-    lanesRoot_ = rt.createObject("Lanes", gameObject());
-    housesRoot_ = rt.createObject("Houses", gameObject());
-    ChessContainer = rt.createObject("ChessContainer", gameObject());
-    auto makeCell = [&rt](const LDCellLayout& cellLayout, GameObject* parent, int index,
-                          LDTurnEnum laneOwner) {
-        GameObject* object = rt.createObject("Index" + std::to_string(index), parent);
+    // A screen puts the board's parts (with their pictures) under a scaled root; a bare
+    // board gets them made here.
+    GameObject* root = gameObject()->findChild("ChessboardRoot");
+    if (root == nullptr || root->parent() != gameObject()) root = gameObject();
+    trackRoot_ = root->childOrNew("Track");
+    lanesRoot_ = root->childOrNew("Lanes");
+    housesRoot_ = root->childOrNew("Houses");
+    ChessContainer = root->childOrNew("ChessContainer");
+    auto makeCell = [](const LDCellLayout& cellLayout, GameObject* parent, int index,
+                       LDTurnEnum laneOwner) {
+        GameObject* object = parent->childOrNew("Index" + std::to_string(index));
         auto* cell = object->add<LDChessboradIndex>();
         cell->ApplyLayout(cellLayout);
         cell->CellIndex = index;
@@ -69,7 +72,7 @@ void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     for (std::size_t seat = 0; seat < layout.Lanes.size(); ++seat) {
         LDListIndex lane;
         lane.TurnEnum = static_cast<LDTurnEnum>(seat);
-        GameObject* parent = rt.createObject("Lane" + std::to_string(seat), lanesRoot_);
+        GameObject* parent = lanesRoot_->childOrNew("Lane" + std::to_string(seat));
         for (std::size_t i = 0; i < layout.Lanes[seat].size(); ++i)
             lane.List.push_back(
                 makeCell(layout.Lanes[seat][i], parent, static_cast<int>(i), lane.TurnEnum));
@@ -78,10 +81,10 @@ void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     for (std::size_t seat = 0; seat < layout.Houses.size(); ++seat) {
         LDListHouse house;
         house.TurnEnum = static_cast<LDTurnEnum>(seat);
-        GameObject* parent = rt.createObject("House" + std::to_string(seat), housesRoot_);
+        GameObject* parent = housesRoot_->childOrNew("House" + std::to_string(seat));
         for (std::size_t i = 0; i < layout.Houses[seat].size(); ++i) {
             const LDHouseSlotLayout& slotLayout = layout.Houses[seat][i];
-            GameObject* object = rt.createObject("Slot" + std::to_string(i), parent);
+            GameObject* object = parent->childOrNew("Slot" + std::to_string(i));
             object->transform().setLocalPosition(slotLayout.Position);
             object->transform().setSize(eng::Vec2{slotLayout.Size, slotLayout.Size});
             auto* slot = object->add<LDChessHouseIndex>();

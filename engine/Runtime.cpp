@@ -116,6 +116,7 @@ GameObject* Runtime::cloneTree(const GameObject& original, GameObject* parent) {
     const std::size_t children = original.children_.size();
     GameObject* copy = createObject(original.name_, parent);
     copy->activeSelf_ = original.activeSelf_;
+    copy->drawOrder_ = original.drawOrder_;
     copy->activeInHierarchy_ = original.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     const Transform& from = original.transform_;
     Transform& to = copy->transform_;

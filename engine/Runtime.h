@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AssetStore.h"
 #include "engine/Behaviour.h"
 #include "engine/BehaviourList.h"
 #include "engine/GameObject.h"
@@ -45,6 +46,9 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
+    // The pictures, sounds, texts and screens the game was started with.
+    AssetStore& assets() { return assets_; }
+    const AssetStore& assets() const { return assets_; }
 
     // Runs one frame; the real time elapsed since the previous one comes from the clock.
     void step();
@@ -164,6 +168,7 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     Input input_;
+    AssetStore assets_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     BehaviourList lists_[3];
     std::vector<Handle<Behaviour>> starting_;
