@@ -41,45 +41,67 @@ constexpr float kSectors[5][5][2] = {
     {{255, 360}, {180, 255}, {163, 180}, {38, 163}, {0, 38}},
 };
 
+// The direct child of that name from the screen, or a new one placed as given: what the
+// screen holds wins, and a headless run gets the same tree bare.
 eng::GameObject* node(const std::string& name, eng::GameObject* parent, eng::Vec2 at,
                       eng::Vec2 size) {
-    eng::GameObject* object = eng::createObject(name, parent);
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->name() == name) return parent->child(i);
+    }
+    eng::GameObject* object = parent->childOrNew(name);
     object->transform().setLocalPosition({at.x, at.y, 0});
     object->transform().setSize(size);
     return object;
 }
 
-eng::Image* image(const std::string& name, eng::GameObject* parent, eng::Vec2 at, eng::Vec2 size,
-                  const std::string& picture) {
-    auto* img = node(name, parent, at, size)->add<eng::Image>();
-    img->setPicture(picture);
+template <class T>
+T* component(eng::GameObject* object, bool& made) {
+    T* found = object->get<T>();
+    made = found == nullptr;
+    return made ? object->add<T>() : found;
+}
+
+eng::Image* picture(eng::GameObject* object, const std::string& name) {
+    bool made = false;
+    auto* img = component<eng::Image>(object, made);
+    if (made) img->setPicture(name);
     return img;
+}
+
+eng::Image* image(const std::string& name, eng::GameObject* parent, eng::Vec2 at, eng::Vec2 size,
+                  const std::string& pictureName) {
+    return picture(node(name, parent, at, size), pictureName);
 }
 
 eng::Text* text(const std::string& name, eng::GameObject* parent, eng::Vec2 at, eng::Vec2 size,
                 int fontSize, const std::string& content = "") {
-    auto* txt = node(name, parent, at, size)->add<eng::Text>();
-    txt->setFontSize(fontSize);
-    txt->setText(content);
+    bool made = false;
+    auto* txt = component<eng::Text>(node(name, parent, at, size), made);
+    if (made) {
+        txt->setFontSize(fontSize);
+        txt->setText(content);
+    }
     return txt;
 }
 
 eng::Button* button(const std::string& name, eng::GameObject* parent, eng::Vec2 at, eng::Vec2 size,
-                    const std::string& picture, const std::string& label) {
+                    const std::string& pictureName, const std::string& label) {
+    image(name, parent, at, size, pictureName);
     eng::GameObject* object = node(name, parent, at, size);
-    object->add<eng::Image>()->setPicture(picture);
     text("Label", object, {0, 0}, size, 30, label);
-    return object->add<eng::Button>();
+    bool made = false;
+    return component<eng::Button>(object, made);
 }
 
 // A popup root: a dimming veil over the canvas and a panel, opened by "Open".
 eng::GameObject* popup(const std::string& name, eng::GameObject* parent, eng::Vec2 panelSize,
                        eng::Animator** anim) {
     eng::GameObject* root = node(name, parent, {0, 0}, {720, 1280});
-    root->add<eng::Image>()->setPicture("ui/veil");
-    *anim = root->add<eng::Animator>();
+    bool made = false;
+    if (auto* veil = component<eng::Image>(root, made); made) veil->setPicture("ui/veil");
+    *anim = component<eng::Animator>(root, made);
     image("Panel", root, {0, 0}, panelSize, "ui/panel");
-    return root->findChild("Panel");
+    return node("Panel", root, {0, 0}, panelSize);
 }
 
 LDPopupNoVideoManager* messagePopup(const std::string& name, eng::GameObject* parent,
@@ -104,7 +126,7 @@ LDSpin* buildSpin(eng::GameObject* parent) {
     for (int w = 0; w < 5; ++w) {
         eng::GameObject* wheel =
             node("Wheel" + std::to_string(w + 1), spin->_objectParent, {0, 0}, {560, 560});
-        wheel->add<eng::Image>()->setPicture("spin/wheel_" + std::to_string(w + 1));
+        picture(wheel, "spin/wheel_" + std::to_string(w + 1));
         auto* body = wheel->add<eng::Rigidbody2D>();
         body->setGravityScale(0);
         body->setAngularDrag(LDRewardPopupsBuilder::kWheelAngularDrag);
@@ -159,7 +181,7 @@ LDSpinDice* buildSpinDice(eng::GameObject* parent) {
     for (int k = 0; k < 6; ++k) {
         eng::GameObject* side = node("Side" + std::to_string(k + 1), panel,
                                      {-200.0 + 200 * (k % 3), -60.0 - 110 * (k / 3)}, {180, 90});
-        side->add<eng::Image>()->setPicture("ui/tile");
+        picture(side, "ui/tile");
         auto* entry = side->add<LDDiceSide>();
         entry->TxtNumber = text("TxtNumber", side, {-50, 0}, {60, 60}, 34);
         entry->TxtGem = text("TxtGem", side, {30, 0}, {100, 60}, 30);
@@ -170,7 +192,8 @@ LDSpinDice* buildSpinDice(eng::GameObject* parent) {
         dice->DiceImgs.push_back("dice/" + std::to_string(k + 1));
     }
     dice->Dice = image("Dice", panel, {0, 220}, {200, 200}, "dice/1");
-    dice->Dice->gameObject()->add<eng::Button>()->addListener([dice] { dice->Play(); });
+    bool made = false;
+    component<eng::Button>(dice->Dice->gameObject(), made)->addListener([dice] { dice->Play(); });
     dice->TxtTimeHour = text("TxtTimeHour", panel, {0, 60}, {500, 50}, 32);
     dice->BtnPlay = button("BtnPlay", panel, {0, -330}, {300, 100}, "ui/button_green", "PLAY");
     dice->BtnPlay->addListener([dice] { dice->Play(); });
@@ -195,7 +218,7 @@ LDPopupWeeklyBonus* buildWeeklyBonus(eng::GameObject* parent, eng::GameObject* m
             sunday ? eng::Vec2{0, -250} : eng::Vec2{-210.0 + 210 * (d % 3), 250.0 - 230 * (d / 3)};
         const eng::Vec2 size = sunday ? eng::Vec2{620, 200} : eng::Vec2{200, 210};
         eng::GameObject* tile = node("Day" + std::to_string(d + 1), panel, at, size);
-        tile->add<eng::Image>()->setPicture("weekly/tile");
+        picture(tile, "weekly/tile");
         image("Today", tile, {0, 0}, {size.x + 12, size.y + 12}, "weekly/today");
         eng::GameObject* label = node("Name", tile, {0, size.y / 2 - 30}, {size.x, 40});
         text("Text", label, {0, 0}, {size.x, 40}, 26);
