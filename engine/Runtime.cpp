@@ -39,6 +39,13 @@ Runtime::~Runtime() {
     current_ = previous_;
 }
 
+Runtime& Runtime::of(const Object* object) {
+    if (const auto* gameObject = dynamic_cast<const GameObject*>(object))
+        return gameObject->runtime();
+    if (const auto* component = dynamic_cast<const Component*>(object)) return component->runtime();
+    return current();
+}
+
 Runtime& Runtime::current() {
     if (current_ == nullptr) throw std::logic_error("no eng::Runtime exists");
     return *current_;

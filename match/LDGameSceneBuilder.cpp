@@ -36,6 +36,10 @@ eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats,
     eng::GameObject* diceObject = object->childOrNew("Dice");
     auto* dice = diceObject->add<LDDiceController>();
     dice->This = diceObject->add<eng::Button>();
+    // The person throws by pressing the dice; the dice takes presses only while the person
+    // may throw (LDDiceController::AcceptClick). The dice lives and dies with its board.
+    dice->This->setInteractable(false);
+    dice->This->addListener([game] { game->PlayClick(); });
     game->StartsMatch = true;
     game->ChessboardController = board;
     game->DiceController = dice;
