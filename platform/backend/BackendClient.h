@@ -63,6 +63,9 @@ public:
     // its receipt; getPurchases answers every receipt of the account.
     virtual void buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) = 0;
     virtual void getPurchases(Callback<std::vector<PurchaseReceipt>> done) = 0;
+
+    // A house advertisement of the kind, or nothing when the server does not fill this one.
+    virtual void nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) = 0;
 };
 
 }  // namespace ludo::backend

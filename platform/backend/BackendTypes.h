@@ -71,4 +71,12 @@ struct PurchaseReceipt {
     std::string signature;
 };
 
+// One of the server's house advertisements.
+struct AdCreative {
+    std::string id;
+    std::string kind;  // "banner", "interstitial", "rewarded"
+    std::string picture;
+    std::string link;
+};
+
 }  // namespace ludo::backend

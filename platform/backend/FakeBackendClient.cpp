@@ -36,6 +36,8 @@ struct FakeBackendClient::World {
     std::map<std::string, FakePlayer> players;
     std::map<std::string, FakeItem> items;
     std::map<std::string, TradeInfo> trades;
+    std::vector<AdCreative> creatives;
+    std::size_t adTurn = 0;
     int nextId = 1;
 
     std::string newId(const char* prefix) {
@@ -356,6 +358,25 @@ void FakeBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done
         }
         return receipts;
     });
+}
+
+void FakeBackendClient::setAdCreatives(std::vector<AdCreative> creatives) {
+    world_->creatives = std::move(creatives);
+}
+
+void FakeBackendClient::nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) {
+    answer<std::optional<AdCreative>>(
+        std::move(done), true, [&]() -> BackendResult<std::optional<AdCreative>> {
+            if (kind != "banner" && kind != "interstitial" && kind != "rewarded") {
+                return refusal(400, "InvalidRequest");
+            }
+            std::vector<const AdCreative*> ofKind;
+            for (const auto& creative : world_->creatives) {
+                if (creative.kind == kind) ofKind.push_back(&creative);
+            }
+            if (ofKind.empty()) return std::optional<AdCreative>();
+            return std::optional<AdCreative>(*ofKind[world_->adTurn++ % ofKind.size()]);
+        });
 }
 
 }  // namespace ludo::backend

@@ -446,4 +446,16 @@ void HttpBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done
                                           });
 }
 
+void HttpBackendClient::nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) {
+    request<std::optional<AdCreative>>(
+        "/v1/ads/next", Json{{"kind", kind}}.dump(), std::move(done),
+        [](const Json& json) -> std::optional<AdCreative> {
+            const Json& creative = json.at("creative");
+            if (creative.is_null()) return std::nullopt;
+            return AdCreative{
+                creative.at("id").get<std::string>(), creative.at("kind").get<std::string>(),
+                creative.at("picture").get<std::string>(), creative.at("link").get<std::string>()};
+        });
+}
+
 }  // namespace ludo::backend

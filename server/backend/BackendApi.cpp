@@ -213,6 +213,7 @@ public:
             {"/v1/trades/cancel", &Call::cancelTrade},
             {"/v1/purchases/buy", &Call::buyProduct},
             {"/v1/purchases/get", &Call::getPurchases},
+            {"/v1/ads/next", &Call::nextAd},
         };
         auto route = routes.find(path);
         if (route == routes.end()) throw ApiFailure{404, "UnknownOperation", "no such operation"};
@@ -462,6 +463,18 @@ private:
         return answer(200, {{"receipts", std::move(list)}});
     }
 
+    ApiResponse nextAd() {
+        auto kind = fields_.text("kind", 16);
+        if (!HouseAds::KnownKind(kind)) invalid("kind must be banner, interstitial or rewarded");
+        auto creative = api_.houseAds_.next(kind);
+        if (!creative) return answer(200, {{"creative", nullptr}});
+        return answer(200, {{"creative",
+                             {{"id", creative->id},
+                              {"kind", creative->kind},
+                              {"picture", creative->picture},
+                              {"link", creative->link}}}});
+    }
+
     BackendApi& api_;
     Fields fields_;
     std::string player_;
@@ -474,7 +487,8 @@ BackendApi::BackendApi(BackendStorage& storage, BackendSettings settings, Now no
       now_(std::move(now)),
       limiter_(settings_.requestsPerSecond, settings_.requestBurst),
       // Without a kept key (tests), receipts are good for this process only.
-      receipts_(settings_.receiptKey.empty() ? randomHex(32) : settings_.receiptKey) {}
+      receipts_(settings_.receiptKey.empty() ? randomHex(32) : settings_.receiptKey),
+      houseAds_(HouseAds::DefaultCreatives(), settings_.adsFillRate) {}
 
 std::vector<ApiResponse> BackendApi::handleBatch(const std::vector<Request>& requests) {
     std::vector<ApiResponse> responses;

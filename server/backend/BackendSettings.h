@@ -39,6 +39,8 @@ struct BackendSettings {
     // the one kept in the data folder).
     std::vector<std::string> purchaseProducts = {"RemoveAds"};
     std::string receiptKey;
+    // Share of advertising requests answered with one of our house creatives.
+    double adsFillRate = 1.0;
 
     // A connection that sends nothing for this long is closed.
     int idleTimeoutSeconds = 30;

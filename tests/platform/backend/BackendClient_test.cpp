@@ -316,6 +316,29 @@ TEST_P(BackendClientTest, TheStoreStandInBuysOnlyAConfirmedPaymentAndRestoresFro
     EXPECT_EQ(answers[3], std::make_pair(Status::Fail, false));
 }
 
+TEST_P(BackendClientTest, HouseAdsComeByKindToALoggedInPlayerOnly) {
+    auto stranger = client();
+    auto early = run<std::optional<AdCreative>>([&](auto cb) { stranger->nextAd("banner", cb); });
+    EXPECT_EQ(early.error().code, "NotLoggedIn");
+
+    auto viewer = loggedIn("ad-viewer");
+    if (!real()) {
+        fakes_.front()->setAdCreatives({{"b", "banner", "ads/b", "ludo://spin"},
+                                        {"i", "interstitial", "ads/i", "ludo://online"},
+                                        {"r", "rewarded", "ads/r", "ludo://dice"}});
+    }
+    for (const char* kind : {"banner", "interstitial", "rewarded"}) {
+        auto ad = run<std::optional<AdCreative>>([&](auto cb) { viewer->nextAd(kind, cb); });
+        ASSERT_TRUE(ad.ok()) << kind << ": " << ad.error().code;
+        ASSERT_TRUE(ad.value().has_value()) << kind;
+        EXPECT_EQ(ad.value()->kind, kind);
+        EXPECT_FALSE(ad.value()->picture.empty());
+        EXPECT_EQ(ad.value()->link.rfind("ludo://", 0), 0u);
+    }
+    auto unknown = run<std::optional<AdCreative>>([&](auto cb) { viewer->nextAd("popup", cb); });
+    EXPECT_EQ(unknown.error().code, "InvalidRequest");
+}
+
 INSTANTIATE_TEST_SUITE_P(FakeAndReal, BackendClientTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Http" : "Fake"; });
 

@@ -353,4 +353,30 @@ TEST_F(BackendApiTest, ReceiptsAreSignedWithTheKeptKey) {
     EXPECT_FALSE(ludo::server::PurchaseReceipts(std::string(64, 'k')).verify(signed_));
 }
 
+TEST_F(BackendApiTest, HouseAdsAnswerACreativeOfTheKindAtTheFillRate) {
+    auto ticket = login("viewer");
+    auto next = [&](const std::string& kind) {
+        now_ += 1;
+        return post("/v1/ads/next", Json{{"kind", kind}}.dump(), ticket);
+    };
+    for (const char* kind : {"banner", "interstitial", "rewarded"}) {
+        auto creative = Json::parse(next(kind).body)["creative"];
+        ASSERT_TRUE(creative.is_object()) << kind;
+        EXPECT_EQ(creative["kind"], kind);
+        EXPECT_FALSE(creative["picture"].get<std::string>().empty());
+        EXPECT_EQ(creative["link"].get<std::string>().rfind("ludo://", 0), 0u);
+    }
+    EXPECT_EQ(code(next("popup")), "InvalidRequest");
+
+    ludo::server::HouseAds none(ludo::server::HouseAds::DefaultCreatives(), 0);
+    ludo::server::HouseAds half(ludo::server::HouseAds::DefaultCreatives(), 0.5, 7);
+    int filled = 0;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(none.next("banner"));
+        filled += half.next("rewarded") ? 1 : 0;
+    }
+    EXPECT_GT(filled, 400);
+    EXPECT_LT(filled, 600);
+}
+
 }  // namespace

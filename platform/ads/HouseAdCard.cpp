@@ -1,0 +1,83 @@
+#include "platform/ads/HouseAdCard.h"
+
+#include <utility>
+
+#include "engine/Button.h"
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/Wait.h"
+
+namespace ludo::ads {
+
+HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
+                               std::function<void(bool watched)> done) {
+    eng::Runtime& rt = eng::Runtime::current();
+    HouseAdCard* card = nullptr;
+    rt.build([&] {
+        eng::GameObject* root = rt.createObject("HouseAd");
+        root->transform().setSize({720, 1280});
+        auto* veil = root->add<eng::Image>();
+        veil->setColor(eng::Color::bytes(10, 14, 30, 235));
+        eng::GameObject* creative = rt.createObject("Creative", root);
+        creative->transform().setSize({660, 1100});
+        creative->add<eng::Image>()->setPicture(picture);
+        eng::GameObject* countdown = rt.createObject("Countdown", root);
+        countdown->transform().setLocalPosition({-250, 580, 0});
+        countdown->transform().setSize({160, 70});
+        eng::GameObject* close = rt.createObject("Close", root);
+        close->transform().setLocalPosition({300, 580, 0});
+        close->transform().setSize({80, 80});
+        close->add<eng::Image>()->setPicture("ui/close");
+        card = root->add<HouseAdCard>();
+        card->kind = kind;
+        card->Countdown = countdown->add<eng::Text>();
+        card->Countdown->setFontSize(36);
+        card->Close = close->add<eng::Button>();
+        card->Done = std::move(done);
+        card->left_ =
+            static_cast<int>(kind == Kind::Rewarded ? kRewardedSeconds : kInterstitialSeconds);
+        card->showCount();
+        rt.markSurvive(root);
+    });
+    card->Close->addListener([card] { card->finish(card->left_ <= 0); });
+    // An interstitial is closable only when its count is over.
+    card->Close->setInteractable(kind == Kind::Rewarded);
+    return card;
+}
+
+void HouseAdCard::start() {
+    startRoutine(count());
+}
+
+void HouseAdCard::showCount() {
+    if (Countdown) Countdown->setText(left_ > 0 ? std::to_string(left_) : "");
+}
+
+eng::Routine HouseAdCard::count() {
+    while (left_ > 0) {
+        co_await eng::RealSeconds(1);
+        --left_;
+        showCount();
+    }
+    if (kind == Kind::Rewarded) {
+        finish(true);
+    } else if (Close) {
+        Close->setInteractable(true);
+    }
+}
+
+void HouseAdCard::finish(bool watched) {
+    auto done = std::exchange(Done, nullptr);
+    gameObject()->destroy();
+    if (done) done(watched);
+}
+
+void HouseAdCard::onDestroy() {
+    // Taken away by other means (the game closing): the video was not watched.
+    if (auto done = std::exchange(Done, nullptr)) done(false);
+}
+
+}  // namespace ludo::ads

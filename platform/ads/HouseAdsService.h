@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Handle.h"
+#include "platform/ads/AdsService.h"
+#include "platform/backend/BackendTypes.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace ludo::backend {
+class BackendClient;
+}
+
+namespace ludo::ads {
+
+// Advertising from our own server: one creative of each kind is fetched ahead, so that
+// availability is known at once; a shown one is replaced by the next fetch. Without a
+// server, a login or a fill, nothing is available. Cards and the banner are drawn by the
+// game's own front end as objects over the screen.
+class HouseAdsService final : public AdsService {
+public:
+    static constexpr const char* kNetwork = "house";
+
+    explicit HouseAdsService(backend::BackendClient& backend);
+    ~HouseAdsService() override;
+
+    void initialize() override;
+    bool isInterstitialAvailable() const override { return loaded_[kInterstitial].has_value(); }
+    bool isRewardedVideoAvailable() const override { return loaded_[kRewarded].has_value(); }
+    bool isBannerOnScreen() const override;
+    void showInterstitial(InterstitialClosed closed) override;
+    void showRewardedVideo(VideoFinished finished) override;
+    void showBanner(BannerPosition position, BannerSize size) override;
+    void hideBanner() override;
+    bool userConsentWasSet() const override;
+    void setUserConsent(bool accept) override;
+
+private:
+    enum Slot { kBanner, kInterstitial, kRewarded, kSlots };
+    void fetch(Slot slot);
+
+    backend::BackendClient& backend_;
+    std::optional<backend::AdCreative> loaded_[kSlots];
+    bool fetching_[kSlots] = {false, false, false};
+    eng::Handle<eng::GameObject> banner_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace ludo::ads
