@@ -1,16 +1,19 @@
 #include "match/LDSoundManager.h"
 
 #include "board/LDBoardHooks.h"
+#include "services/LDServiceHooks.h"
 
 namespace TARN::LUDO {
 
 namespace {
 
-// The board plays its cues through this hook, installed with the file that plays them.
-[[maybe_unused]] const bool hookInstalled = (
-    LDBoardHooks::PlayEffect =
-        [](LDSoundEnum cue) { LDSoundManager::getInstance()->PlayEffect(cue); },
-    true);
+// The board and the popups below it play their cues through these hooks, installed with
+// the file that plays them.
+void play(LDSoundEnum cue) {
+    LDSoundManager::getInstance()->PlayEffect(cue);
+}
+[[maybe_unused]] const bool hooksInstalled =
+    (LDBoardHooks::PlayEffect = play, LDServiceHooks::PlayEffect = play, true);
 
 }  // namespace
 

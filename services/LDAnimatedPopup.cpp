@@ -4,7 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Text.h"
-#include "match/LDSoundManager.h"
+#include "services/LDServiceHooks.h"
 
 namespace TARN::LUDO {
 
@@ -14,7 +14,7 @@ void LDAnimatedPopup::Show(std::string text) {
 }
 
 void LDAnimatedPopup::Close() {
-    LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::BUTTON);
+    LDServiceHooks::Play(LDSoundEnum::BUTTON);
     SetOpen(false);
 }
 

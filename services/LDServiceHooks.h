@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/LDEnums.h"
+
 namespace TARN::LUDO {
 
 // Where the rewards and the advertising reach subsystems that install themselves when
@@ -17,10 +19,15 @@ struct LDServiceHooks {
     static inline std::function<void(int spins)> OnEventSpin;
     // A weekly bonus was claimed: the next daily reminder is scheduled.
     static inline std::function<void()> ConfirmNotification;
+    // The sound effects, installed by the sound manager with its own file (so Reset keeps it).
+    static inline std::function<void(LDSoundEnum cue)> PlayEffect;
 
     static bool LanguageLoaded() { return static_cast<bool>(LocalizedText); }
     // The localized text of key, or the fallback.
     static std::string Text(std::string_view key, std::string_view fallback);
+    static void Play(LDSoundEnum cue) {
+        if (PlayEffect) PlayEffect(cue);
+    }
     static void Reset();
 };
 
