@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/Button.h"
+#include "engine/Runtime.h"
+#include "platform/purchase/PurchaseService.h"
 
 namespace TARN::LUDO {
 
@@ -17,6 +19,17 @@ void LDStorePaymentPopup::Ask(const std::string& title, const std::string& price
     if (answer_) reply(false);
     answer_ = std::move(answer);
     Show("Simulated payment\n" + title + ": " + price + "\nNo money is charged.");
+}
+
+void LDStorePaymentPopup::Confirm(const ludo::purchase::Product& product,
+                                  std::function<void(bool)> answer) {
+    eng::Runtime* runtime = eng::Runtime::tryCurrent();
+    auto* sheet = runtime ? runtime->findObjectOfType<LDStorePaymentPopup>(true) : nullptr;
+    if (sheet == nullptr) {
+        answer(false);
+        return;
+    }
+    sheet->Ask(product.localizedTitle, product.value, std::move(answer));
 }
 
 void LDStorePaymentPopup::reply(bool pay) {

@@ -9,6 +9,10 @@ namespace eng {
 class Button;
 }
 
+namespace ludo::purchase {
+struct Product;
+}
+
 namespace TARN::LUDO {
 
 // The store stand-in's payment sheet: names the product and its price, and answers once
@@ -20,6 +24,9 @@ public:
 
     void Ask(const std::string& title, const std::string& price, std::function<void(bool)> answer);
     bool Pending() const { return static_cast<bool>(answer_); }
+    // The store stand-in's question: asked on the payment sheet of the screen on show, or
+    // cancelled at once when the screen has none.
+    static void Confirm(const ludo::purchase::Product& product, std::function<void(bool)> answer);
 
     void awake() override;
     void onDestroy() override;

@@ -32,6 +32,7 @@ void HouseAdsService::fetch(Slot slot) {
         if (!alive.lock()) return;
         fetching_[slot] = false;
         if (result.ok()) loaded_[slot] = result.value();
+        if (slot == kBanner) placeBanner();
     });
 }
 
@@ -66,23 +67,26 @@ bool HouseAdsService::isBannerOnScreen() const {
 }
 
 void HouseAdsService::showBanner(BannerPosition position, BannerSize) {
-    if (!loaded_[kBanner]) {
-        fetch(kBanner);
-        return;
-    }
+    bannerWanted_ = position;
+    fetch(kBanner);
+    placeBanner();
+}
+
+void HouseAdsService::placeBanner() {
     eng::Runtime* rt = eng::Runtime::tryCurrent();
-    if (!rt) return;
+    if (!bannerWanted_ || !loaded_[kBanner] || !rt) return;
     if (!banner_) {
         eng::GameObject* banner = rt->createObject("HouseBanner");
         banner->transform().setSize({720, 112});
         banner->add<eng::Image>()->setPicture(loaded_[kBanner]->picture);
         banner_ = eng::Handle<eng::GameObject>(banner);
     }
-    const double y = position == BannerPosition::Top ? 640 - 56 : -640 + 56;
+    const double y = *bannerWanted_ == BannerPosition::Top ? 640 - 56 : -640 + 56;
     banner_->transform().setLocalPosition({0, y, 0});
 }
 
 void HouseAdsService::hideBanner() {
+    bannerWanted_.reset();
     if (banner_) banner_->destroy();
     banner_ = {};
 }

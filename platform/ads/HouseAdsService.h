@@ -20,7 +20,8 @@ namespace ludo::ads {
 
 // Advertising from our own server: one creative of each kind is fetched ahead, so that
 // availability is known at once; a shown one is replaced by the next fetch. Without a
-// server, a login or a fill, nothing is available. Cards and the banner are drawn by the
+// server, a login or a fill, nothing is available; a banner asked for before its creative
+// came appears when it comes. Cards and the banner are drawn by the
 // game's own front end as objects over the screen.
 class HouseAdsService final : public AdsService {
 public:
@@ -43,10 +44,13 @@ public:
 private:
     enum Slot { kBanner, kInterstitial, kRewarded, kSlots };
     void fetch(Slot slot);
+    void placeBanner();
 
     backend::BackendClient& backend_;
     std::optional<backend::AdCreative> loaded_[kSlots];
     bool fetching_[kSlots] = {false, false, false};
+    // Where the game wants the banner; it appears there once a creative has come.
+    std::optional<BannerPosition> bannerWanted_;
     eng::Handle<eng::GameObject> banner_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

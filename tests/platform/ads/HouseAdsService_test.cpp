@@ -160,4 +160,17 @@ TEST_F(HouseAdsTest, TheBannerMovesBetweenTopAndBottomAndHides) {
     EXPECT_EQ(banner(), nullptr);
 }
 
+TEST_F(HouseAdsTest, ABannerAskedForBeforeItsCreativeCameAppearsWhenItComesUnlessHidden) {
+    ads_.showBanner(BannerPosition::Top, BannerSize::Smart);
+    EXPECT_FALSE(ads_.isBannerOnScreen());
+    runner_.step();
+    EXPECT_TRUE(ads_.isBannerOnScreen());
+
+    HouseAdsService other(backend_);
+    other.showBanner(BannerPosition::Bottom, BannerSize::Smart);
+    other.hideBanner();
+    runner_.step();
+    EXPECT_FALSE(other.isBannerOnScreen());
+}
+
 }  // namespace
