@@ -7,6 +7,7 @@
 
 #include "engine/ScreenData.h"
 #include "match/LDGameSceneBuilder.h"
+#include "tools/ludo-assets/AdPictures.h"
 #include "tools/ludo-assets/ScreenCheck.h"
 #include "tools/ludo-assets/ScreenSources.h"
 #include "tools/ludo-assets/SourceError.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
             }
             writeFile(out / "screens" / (name + ".json"), compiled);
         }
+        ludo_assets::drawAdPictures(out / "pictures");
         if (problems > 0) {
             std::cerr << "ludo-assets: " << problems
                       << " problems; nothing is valid until they are fixed\n";
