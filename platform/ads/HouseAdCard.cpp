@@ -13,7 +13,8 @@
 namespace ludo::ads {
 
 HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
-                               std::function<void(bool watched)> done) {
+                               std::function<void(bool watched)> done,
+                               std::function<void()> follow) {
     eng::Runtime& rt = eng::Runtime::current();
     HouseAdCard* card = nullptr;
     rt.build([&] {
@@ -24,6 +25,7 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
         eng::GameObject* creative = rt.createObject("Creative", root);
         creative->transform().setSize({660, 1100});
         creative->add<eng::Image>()->setPicture(picture);
+        auto* tap = creative->add<eng::Button>();
         eng::GameObject* countdown = rt.createObject("Countdown", root);
         countdown->transform().setLocalPosition({-250, 580, 0});
         countdown->transform().setSize({160, 70});
@@ -36,13 +38,21 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
         card->Countdown = countdown->add<eng::Text>();
         card->Countdown->setFontSize(36);
         card->Close = close->add<eng::Button>();
+        card->Creative = tap;
         card->Done = std::move(done);
+        card->Follow = std::move(follow);
         card->left_ =
             static_cast<int>(kind == Kind::Rewarded ? kRewardedSeconds : kInterstitialSeconds);
         card->showCount();
         rt.markSurvive(root);
     });
     card->Close->addListener([card] { card->finish(card->left_ <= 0); });
+    card->Creative->addListener([card] {
+        if (card->kind != Kind::Interstitial || card->left_ > 0) return;
+        auto follow = std::exchange(card->Follow, nullptr);
+        card->finish(true);
+        if (follow) follow();
+    });
     // An interstitial is closable only when its count is over.
     card->Close->setInteractable(kind == Kind::Rewarded);
     return card;

@@ -15,7 +15,8 @@ namespace ludo::ads {
 // A full-screen house advertisement over everything else, counting down in real seconds.
 // A rewarded card ends by itself when the count reaches zero (watched) and can be closed
 // before (not watched); an interstitial can be closed once the count is over. Either way
-// it answers exactly once and goes.
+// it answers exactly once and goes. Tapping the creative of an interstitial whose count is
+// over closes it and follows the creative's link.
 class HouseAdCard : public eng::Behaviour {
 public:
     enum class Kind { Interstitial, Rewarded };
@@ -25,12 +26,15 @@ public:
 
     // Makes the card as a new root that survives scene loads.
     static HouseAdCard* Show(Kind kind, const std::string& picture,
-                             std::function<void(bool watched)> done);
+                             std::function<void(bool watched)> done,
+                             std::function<void()> follow = nullptr);
 
     Kind kind = Kind::Rewarded;
     eng::Text* Countdown = nullptr;
     eng::Button* Close = nullptr;
+    eng::Button* Creative = nullptr;
     std::function<void(bool watched)> Done;
+    std::function<void()> Follow;
 
     int SecondsLeft() const { return left_; }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
@@ -44,9 +45,12 @@ void HouseAdsService::showInterstitial(InterstitialClosed closed) {
     auto creative = std::exchange(loaded_[kInterstitial], std::nullopt);
     fetch(kInterstitial);
     if (!creative) return;
-    HouseAdCard::Show(HouseAdCard::Kind::Interstitial, creative->picture, [closed](bool) {
-        if (closed) closed(kNetwork);
-    });
+    HouseAdCard::Show(
+        HouseAdCard::Kind::Interstitial, creative->picture,
+        [closed](bool) {
+            if (closed) closed(kNetwork);
+        },
+        follower(creative->link));
 }
 
 void HouseAdsService::showRewardedVideo(VideoFinished finished) {
@@ -79,10 +83,18 @@ void HouseAdsService::placeBanner() {
         eng::GameObject* banner = rt->createObject("HouseBanner");
         banner->transform().setSize({720, 112});
         banner->add<eng::Image>()->setPicture(loaded_[kBanner]->picture);
+        banner->add<eng::Button>()->addListener(follower(loaded_[kBanner]->link));
         banner_ = eng::Handle<eng::GameObject>(banner);
     }
     const double y = *bannerWanted_ == BannerPosition::Top ? 640 - 56 : -640 + 56;
     banner_->transform().setLocalPosition({0, y, 0});
+}
+
+std::function<void()> HouseAdsService::follower(const std::string& link) const {
+    std::weak_ptr<bool> alive = alive_;
+    return [this, alive, link] {
+        if (alive.lock() && openLink_) openLink_(link);
+    };
 }
 
 void HouseAdsService::hideBanner() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
     explicit HouseAdsService(backend::BackendClient& backend);
     ~HouseAdsService() override;
 
+    // Follows a creative's link ("ludo://spin", ...); the game installs it.
+    using LinkOpener = std::function<void(const std::string& link)>;
+    void setLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+
     void initialize() override;
     bool isInterstitialAvailable() const override { return loaded_[kInterstitial].has_value(); }
     bool isRewardedVideoAvailable() const override { return loaded_[kRewarded].has_value(); }
@@ -45,6 +50,7 @@ private:
     enum Slot { kBanner, kInterstitial, kRewarded, kSlots };
     void fetch(Slot slot);
     void placeBanner();
+    std::function<void()> follower(const std::string& link) const;
 
     backend::BackendClient& backend_;
     std::optional<backend::AdCreative> loaded_[kSlots];
@@ -52,6 +58,7 @@ private:
     // Where the game wants the banner; it appears there once a creative has come.
     std::optional<BannerPosition> bannerWanted_;
     eng::Handle<eng::GameObject> banner_;
+    LinkOpener openLink_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -85,24 +85,32 @@ TEST_F(HouseAdsTest, ARewardedCardAnswersOnceWatchedAtTheEndOrNotWhenClosedEarly
     }
 }
 
-TEST_F(HouseAdsTest, AnInterstitialClosesOnlyOnceItsCountIsOver) {
+TEST_F(HouseAdsTest, AnInterstitialClosesOnlyOnceItsCountIsOverByItsCloseOrItsLink) {
+    std::vector<std::string> links;
+    ads_.setLinkOpener([&](const std::string& link) { links.push_back(link); });
     start();
-    ASSERT_TRUE(ads_.isInterstitialAvailable());
-    int closed = 0;
-    ads_.showInterstitial([&](const std::string& network) {
-        EXPECT_EQ(network, "house");
-        ++closed;
-    });
-    runner_.step();
-    ASSERT_NE(card(), nullptr);
-    runner_.runFor(2.5);
-    EXPECT_FALSE(card()->Close->click());
-    runner_.runFor(1);
-    EXPECT_NE(card(), nullptr) << "an interstitial waits for the person to close it";
-    EXPECT_TRUE(card()->Close->click());
-    runner_.step();
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(card(), nullptr);
+    for (bool byLink : {false, true}) {
+        SCOPED_TRACE(byLink ? "tapping the creative" : "the close button");
+        ASSERT_TRUE(ads_.isInterstitialAvailable());
+        int closed = 0;
+        ads_.showInterstitial([&](const std::string& network) {
+            EXPECT_EQ(network, "house");
+            ++closed;
+        });
+        runner_.step();
+        ASSERT_NE(card(), nullptr);
+        runner_.runFor(2.5);
+        EXPECT_FALSE(card()->Close->click());
+        card()->Creative->click();
+        runner_.runFor(1);
+        ASSERT_NE(card(), nullptr) << "an interstitial waits for the person to close it";
+        EXPECT_TRUE(links.empty());
+        EXPECT_TRUE((byLink ? card()->Creative : card()->Close)->click());
+        runner_.step();
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(card(), nullptr);
+    }
+    EXPECT_EQ(links, std::vector<std::string>{"ludo://online"});
 }
 
 TEST_F(HouseAdsTest, ACardTakenAwayByOtherMeansIsAVideoNotWatched) {
@@ -150,6 +158,10 @@ TEST_F(HouseAdsTest, TheBannerMovesBetweenTopAndBottomAndHides) {
     ASSERT_TRUE(ads_.isBannerOnScreen());
     ASSERT_NE(banner(), nullptr);
     EXPECT_EQ(banner()->get<eng::Image>()->picture(), "ads/banner_spin");
+    std::string followed;
+    ads_.setLinkOpener([&](const std::string& link) { followed = link; });
+    EXPECT_TRUE(banner()->get<eng::Button>()->click());
+    EXPECT_EQ(followed, "ludo://spin");
     const double bottom = banner()->transform().localPosition().y;
     ads_.showBanner(BannerPosition::Top, BannerSize::Smart);
     EXPECT_EQ(banner()->transform().localPosition().y, -bottom);
