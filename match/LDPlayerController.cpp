@@ -21,6 +21,7 @@
 #include "match/LDGameLogicController.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
+#include "match/LDVibrationManager.h"
 
 namespace TARN::LUDO {
 
@@ -222,7 +223,7 @@ eng::Routine LDPlayerController::CountDownOfflineRoutine() {
 
 eng::Routine LDPlayerController::VibrationAfterRed() {
     co_await eng::RealSeconds(0.5);
-    if (Vibrate) Vibrate(200);
+    LDVibrationManager::Vibrate(200);
 }
 
 eng::Routine LDPlayerController::CountDownAIOfflineRoutine(int seconds) {

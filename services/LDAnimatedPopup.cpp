@@ -3,10 +3,21 @@
 #include <utility>
 
 #include "engine/Animator.h"
+#include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "services/LDServiceHooks.h"
 
 namespace TARN::LUDO {
+
+void LDAnimatedPopup::awake() {
+    if (Anim != nullptr) return;
+    Anim = gameObject()->get<eng::Animator>();
+    if (Anim == nullptr) Anim = gameObject()->add<eng::Animator>();
+}
+
+void LDAnimatedPopup::Show() {
+    SetOpen(true);
+}
 
 void LDAnimatedPopup::Show(std::string text) {
     SetOpen(true);
@@ -14,7 +25,6 @@ void LDAnimatedPopup::Show(std::string text) {
 }
 
 void LDAnimatedPopup::Close() {
-    LDServiceHooks::Play(LDSoundEnum::BUTTON);
     SetOpen(false);
 }
 
@@ -24,6 +34,11 @@ bool LDAnimatedPopup::IsOpen() const {
 
 void LDAnimatedPopup::SetOpen(bool open) {
     if (Anim) Anim->setBool(eng::Animator::kOpen, open);
+}
+
+void LDMessagePopup::Close() {
+    LDServiceHooks::Play(LDSoundEnum::BUTTON);
+    LDAnimatedPopup::Close();
 }
 
 }  // namespace TARN::LUDO

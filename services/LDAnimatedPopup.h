@@ -11,21 +11,32 @@ class Text;
 
 namespace TARN::LUDO {
 
-// A popup opened and closed by its animator's "Open" flag, with an optional message line.
+// A popup that opens and closes by its animator's "Open" flag (the front end plays the
+// opening and closing from it), with an optional message line.
 class LDAnimatedPopup : public eng::Behaviour {
 public:
+    // The object's own animator when the screen sets none.
     eng::Animator* Anim = nullptr;
     eng::Text* TxtDes = nullptr;
 
-    // Opens with what the popup shows already.
-    void Open() { SetOpen(true); }
+    void awake() override;
+
+    virtual void Show();
+    // Opens with the text written into the message line.
     void Show(std::string text);
-    // Plays the button sound.
-    void Close();
+    // Opens with what the popup shows already, whatever Show would write.
+    void Open() { SetOpen(true); }
+    virtual void Close();
     bool IsOpen() const;
 
 protected:
     void SetOpen(bool open);
+};
+
+// A message popup whose close plays the button sound.
+class LDMessagePopup : public LDAnimatedPopup {
+public:
+    void Close() override;
 };
 
 }  // namespace TARN::LUDO

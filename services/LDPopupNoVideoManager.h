@@ -5,7 +5,7 @@
 namespace TARN::LUDO {
 
 // The small message popup: the no-video message by default, or any text.
-class LDPopupNoVideoManager : public LDAnimatedPopup {
+class LDPopupNoVideoManager : public LDMessagePopup {
 public:
     static constexpr const char* kNoVideoText =
         "So sorry!\nThere are no videos.\nPlease come back later :(";
@@ -13,7 +13,7 @@ public:
     static std::string NoVideoText();
 
     using LDAnimatedPopup::Show;
-    void Show();
+    void Show() override;
 };
 
 }  // namespace TARN::LUDO

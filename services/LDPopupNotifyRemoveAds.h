@@ -5,10 +5,6 @@
 namespace TARN::LUDO {
 
 // The remove-ads notice: opens with the text it is given, or with what it shows already.
-class LDPopupNotifyRemoveAds : public LDAnimatedPopup {
-public:
-    using LDAnimatedPopup::Show;
-    void Show() { Open(); }
-};
+class LDPopupNotifyRemoveAds : public LDMessagePopup {};
 
 }  // namespace TARN::LUDO

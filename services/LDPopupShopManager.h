@@ -5,9 +5,6 @@
 namespace TARN::LUDO {
 
 // The shop page of the menu.
-class LDPopupShopManager : public LDAnimatedPopup {
-public:
-    void Show() { Open(); }
-};
+class LDPopupShopManager : public LDMessagePopup {};
 
 }  // namespace TARN::LUDO

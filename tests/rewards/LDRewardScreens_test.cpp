@@ -33,7 +33,7 @@ TEST_F(RewardScreens, TheMenuScreenHoldsEveryObjectTheRewardPopupsLookUp) {
     eng::Runtime& rt = runner().runtime();
     rt.assets().put(eng::AssetStore::Kind::Screen, "Menu", text.str());
     eng::ScreenLoader::load(rt, "Menu");
-    eng::GameObject* canvas = rt.find("Canvas");
+    eng::GameObject* canvas = rt.find("Menu");
     ASSERT_NE(canvas, nullptr);
     const std::size_t loaded = objectsUnder(*canvas);
 

@@ -101,7 +101,7 @@ protected:
         eng::Runtime& rt = runner().runtime();
         rt.assets().put(eng::AssetStore::Kind::Screen, "Menu", text.str());
         eng::ScreenLoader::load(rt, "Menu");
-        return rt.find("Canvas");
+        return rt.find("Menu");
     }
 
     HouseAdCard* card() { return runner().runtime().findObjectOfType<HouseAdCard>(); }
