@@ -32,8 +32,7 @@ TEST_F(RewardScreens, TheMenuScreenHoldsEveryObjectTheRewardPopupsLookUp) {
     ASSERT_FALSE(text.str().empty());
     eng::Runtime& rt = runner().runtime();
     rt.assets().put(eng::AssetStore::Kind::Screen, "Menu", text.str());
-    eng::ScreenLoader::load(rt, "Menu");
-    eng::GameObject* canvas = rt.find("Menu");
+    eng::GameObject* canvas = eng::ScreenLoader::load(rt, "Menu").at(0);
     ASSERT_NE(canvas, nullptr);
     const std::size_t loaded = objectsUnder(*canvas);
 

@@ -100,8 +100,7 @@ protected:
         text << in.rdbuf();
         eng::Runtime& rt = runner().runtime();
         rt.assets().put(eng::AssetStore::Kind::Screen, "Menu", text.str());
-        eng::ScreenLoader::load(rt, "Menu");
-        return rt.find("Menu");
+        return eng::ScreenLoader::load(rt, "Menu").at(0);
     }
 
     HouseAdCard* card() { return runner().runtime().findObjectOfType<HouseAdCard>(); }
