@@ -197,6 +197,7 @@ LDSpinDice* buildSpinDice(eng::GameObject* parent) {
     dice->TxtTimeHour = text("TxtTimeHour", panel, {0, 60}, {500, 50}, 32);
     dice->BtnPlay = button("BtnPlay", panel, {0, -330}, {300, 100}, "ui/button_green", "PLAY");
     dice->BtnPlay->addListener([dice] { dice->Play(); });
+    button("BtnClose", panel, {290, 420}, {70, 70}, "ui/close", "");
     eng::Button* collect = nullptr;
     dice->PopupResult =
         messagePopup("PopupResult", panel->parent(), &dice->TxtResult, &collect, &dice->GetX2);

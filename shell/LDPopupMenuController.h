@@ -15,6 +15,10 @@ namespace TARN::LUDO {
 class LDAnimatedPopup;
 class LDButtonChooseGameController;
 class LDButtonManager;
+class LDPopupDailyRewardManager;
+class LDPopupFreeChipManager;
+class LDPopupNoVideoManager;
+class LDPopupWeeklyBonus;
 class LDPopupChangeNameManager;
 class LDPopupChessboardManager;
 class LDPopupChooseGame;
@@ -48,6 +52,14 @@ public:
     LDPopupExit* PopupExit = nullptr;
     LDPopupLoading* PopupLoading = nullptr;
     LDPopupProfileManager* PopupProfile = nullptr;
+    LDPopupWeeklyBonus* PopupDailyRewardManager = nullptr;
+    LDPopupFreeChipManager* PopupFreeChipManager = nullptr;
+    // The no-video notice, and the text popup of the video results.
+    LDPopupNoVideoManager* PopupNoVideoManager = nullptr;
+    // Plain popups around the lucky wheel and the dice spin.
+    LDPopupNoVideoManager* PopupSpin = nullptr;
+    LDPopupNoVideoManager* PopupSpinDice = nullptr;
+    LDPopupDailyRewardManager* PopupDailyGift = nullptr;
     LDButtonManager* ButtonManager = nullptr;
     // The recently played setups shown on the menu, newest first.
     std::vector<LDButtonChooseGameController*> RecentButtons;
