@@ -32,14 +32,7 @@ const int LDRewardPopupsBuilder::kWheelRewards[25] = {
 
 namespace {
 
-// The sectors of each wheel (degrees of wheel rotation), as the wheel's units list them.
-constexpr float kSectors[5][5][2] = {
-    {{230, 360}, {145, 230}, {123, 145}, {85, 123}, {0, 85}},
-    {{275, 360}, {237, 275}, {105, 237}, {85, 105}, {0, 85}},
-    {{275, 360}, {145, 275}, {123, 145}, {37, 123}, {0, 37}},
-    {{340, 360}, {255, 340}, {123, 255}, {38, 123}, {0, 38}},
-    {{255, 360}, {180, 255}, {163, 180}, {38, 163}, {0, 38}},
-};
+constexpr auto& kSectors = LDRewardPopupsBuilder::kWheelSectors;
 
 // The direct child of that name from the screen, or a new one placed as given: what the
 // screen holds wins, and a headless run gets the same tree bare.
@@ -122,7 +115,7 @@ LDSpin* buildSpin(eng::GameObject* parent) {
     eng::GameObject* panel = popup("PopupSpin", parent, {680, 1000}, &anim);
     auto* spin = panel->parent()->add<LDSpin>();
     spin->Anim = anim;
-    spin->_objectParent = node("Wheels", panel, {0, 80}, {560, 560});
+    spin->_objectParent = node("Wheels", panel, {0, 0}, {560, 560});
     for (int w = 0; w < 5; ++w) {
         eng::GameObject* wheel =
             node("Wheel" + std::to_string(w + 1), spin->_objectParent, {0, 0}, {560, 560});
@@ -143,23 +136,24 @@ LDSpin* buildSpin(eng::GameObject* parent) {
         spin->lsSpin.push_back(wheel);
         spin->lsR2.push_back(body);
     }
-    image("Pointer", panel, {0, 370}, {60, 80}, "spin/pointer");
-    eng::GameObject* ring = node("Lights", panel, {0, 80}, {600, 600});
+    image("Pointer", panel, {0, 320}, {60, 80}, "spin/pointer");
+    eng::GameObject* ring = node("Lights", panel, {0, 0}, {640, 640});
     auto* light = ring->add<LDLight>();
-    light->objectLight = node("Lamps", ring, {0, 0}, {600, 600});
+    light->objectLight = node("Lamps", ring, {0, 0}, {640, 640});
     constexpr int kLamps = 16;
     for (int i = 0; i < kLamps; ++i) {
-        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * i / kLamps;
+        // Half a step off the top, so that no lamp sits under the pointer.
+        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * (i + 0.5) / kLamps;
         image("Lamp" + std::to_string(i), light->objectLight,
-              {290 * std::cos(a), 290 * std::sin(a)}, {32, 32}, "spin/lamp")
+              {300 * std::cos(a), 300 * std::sin(a)}, {32, 32}, "spin/lamp")
             ->setColor(LDLight::kOff);
     }
     light->lsIndexLight = {0, 4, 8, 12, 16};
     spin->ButtonSpin =
-        button("ButtonSpin", panel, {0, -320}, {300, 100}, "ui/button_green", "SPIN");
+        button("ButtonSpin", panel, {0, -400}, {300, 100}, "ui/button_green", "SPIN");
     spin->ButtonWatchVideo =
-        button("ButtonWatchVideo", panel, {0, -320}, {300, 100}, "ui/button_orange", "WATCH");
-    spin->TxtHour = text("TxtHour", panel, {0, -420}, {400, 50}, 28);
+        button("ButtonWatchVideo", panel, {0, -400}, {300, 100}, "ui/button_orange", "WATCH");
+    spin->TxtHour = text("TxtHour", panel, {0, -470}, {400, 50}, 28);
     button("BtnClose", panel, {300, 460}, {70, 70}, "ui/close", "");
     spin->PopupResult = messagePopup("PopupResult", panel->parent(), &spin->TxtResult,
                                      &spin->btnGetReward, &spin->GetX2);

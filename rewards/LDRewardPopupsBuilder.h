@@ -23,6 +23,15 @@ public:
     static LDPopupDailyRewardManager* BuildDailyReward(eng::GameObject* parent);
     static LDPopupFreeChipManager* BuildFreeChip(eng::GameObject* parent);
 
+    // The sectors of each wheel (degrees of wheel rotation, {Min, Max}), as the wheel's
+    // units list them; sector k is under the pointer while the rotation is in its range.
+    static constexpr float kWheelSectors[5][5][2] = {
+        {{230, 360}, {145, 230}, {123, 145}, {85, 123}, {0, 85}},
+        {{275, 360}, {237, 275}, {105, 237}, {85, 105}, {0, 85}},
+        {{275, 360}, {145, 275}, {123, 145}, {37, 123}, {0, 37}},
+        {{340, 360}, {255, 340}, {123, 255}, {38, 123}, {0, 38}},
+        {{255, 360}, {180, 255}, {163, 180}, {38, 163}, {0, 38}},
+    };
     // The prizes of the five wheels, five a wheel, in sector order.
     static const int kWheelRewards[25];
     // Torque range and angular damping of the wheels: about six turns over eight seconds.

@@ -8,13 +8,14 @@
 
 #include "server/ads/HouseAds.h"
 #include "tools/ludo-assets/AdPictures.h"
+#include "tools/ludo-assets/Drawing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Every creative the server hands out has its picture drawn, at the size the game shows
-// its kind at, and the pictures are not empty.
+// its kind at (in the pixels of twice the logical size), and the pictures are not empty.
 TEST(AdPictures, EveryServedCreativeHasAPictureOfItsKindsSize) {
     const fs::path folder = fs::temp_directory_path() / "ad_pictures_test";
     fs::remove_all(folder);
@@ -30,7 +31,9 @@ TEST(AdPictures, EveryServedCreativeHasAPictureOfItsKindsSize) {
         ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
         const int width = cairo_image_surface_get_width(png);
         const int height = cairo_image_surface_get_height(png);
-        EXPECT_EQ(std::make_pair(width, height), sizeOfKind.at(creative.kind));
+        const auto [w, h] = sizeOfKind.at(creative.kind);
+        constexpr int k = ludo_assets::drawing::kScale;
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(w * k, h * k));
         // Background, emblem, text and the action: many colours, not a flat fill.
         const unsigned char* data = cairo_image_surface_get_data(png);
         const int stride = cairo_image_surface_get_stride(png);

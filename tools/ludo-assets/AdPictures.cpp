@@ -1,13 +1,10 @@
 #include "tools/ludo-assets/AdPictures.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 
-#include "tools/ludo-assets/SourceError.h"
+#include "tools/ludo-assets/Drawing.h"
 
 namespace ludo_assets {
 
@@ -15,41 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Emblem = AdPicture::Emblem;
+using namespace drawing;
 
 constexpr int kBannerWidth = 720;
 constexpr int kBannerHeight = 112;
 constexpr int kCardWidth = 660;
 constexpr int kCardHeight = 1100;
-constexpr double kPi = 3.14159265358979323846;
-
-void color(cairo_t* cr, std::uint32_t rgb, double alpha = 1) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
-                          (rgb & 0xff) / 255.0, alpha);
-}
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
-// Text centred on (cx, baseline), shrunk until it fits the width.
-void centredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
-                 double maxWidth) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_text_extents_t extents;
-    for (;; size *= 0.92) {
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, text.c_str(), &extents);
-        if (extents.x_advance <= maxWidth || size < 8) break;
-    }
-    cairo_move_to(cr, cx - extents.x_advance / 2, baseline);
-    cairo_show_text(cr, text.c_str());
-}
-
 // The feature's emblem in a square of side s centred on (cx, cy).
 void emblem(cairo_t* cr, Emblem kind, double cx, double cy, double s) {
     const double r = s / 2;
@@ -224,19 +192,8 @@ const std::vector<AdPicture>& AdPictures() {
 std::vector<fs::path> drawAdPictures(const fs::path& folder) {
     std::vector<fs::path> written;
     for (const AdPicture& ad : AdPictures()) {
-        const fs::path file = folder / (ad.name + ".png");
-        fs::create_directories(file.parent_path());
-        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ad.width, ad.height),
-            &cairo_surface_destroy);
-        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
-                                                              &cairo_destroy);
-        draw(cr.get(), ad);
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
-            cairo_surface_write_to_png(surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
-            throw SourceError(file.string() + ": the picture cannot be drawn or written");
-        }
-        written.push_back(file);
+        writePicture(folder, ad.name, ad.width, ad.height, [&ad](cairo_t* cr) { draw(cr, ad); });
+        written.push_back(folder / (ad.name + ".png"));
     }
     return written;
 }

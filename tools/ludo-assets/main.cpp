@@ -8,6 +8,7 @@
 #include "engine/ScreenData.h"
 #include "match/LDGameSceneBuilder.h"
 #include "tools/ludo-assets/AdPictures.h"
+#include "tools/ludo-assets/RewardPictures.h"
 #include "tools/ludo-assets/ScreenCheck.h"
 #include "tools/ludo-assets/ScreenSources.h"
 #include "tools/ludo-assets/SourceError.h"
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
 
     try {
         const ludo_assets::ScreenSources screens(sources / "screens");
-        const std::set<std::string> pictures;
+        // The pictures are drawn first: a screen may show only pictures that exist.
+        std::set<std::string> pictures;
+        for (const std::string& drawn : ludo_assets::drawRewardPictures(out / "pictures"))
+            pictures.insert(drawn);
+        ludo_assets::drawAdPictures(out / "pictures");
         int problems = 0;
         for (const std::string& name : screens.screens()) {
             const std::string compiled = screens.compile(name);
@@ -66,7 +71,6 @@ int main(int argc, char** argv) {
             }
             writeFile(out / "screens" / (name + ".json"), compiled);
         }
-        ludo_assets::drawAdPictures(out / "pictures");
         if (problems > 0) {
             std::cerr << "ludo-assets: " << problems
                       << " problems; nothing is valid until they are fixed\n";
