@@ -196,9 +196,11 @@ eng::Routine LDSpin::waitResult() {
     // The wheels turn clockwise; slower than a degree a second counts as stopped.
     while (body->angularVelocity() <= -1) co_await eng::Seconds(1);
 
-    eng::Transform& turning = body->transform();
-    const double rotation = turning.localEulerAngles().z;
-    turning.setLocalEulerAngles({0, 0, 0});
+    // The wheel stays where it stopped while its prize shows (its last crawl is taken
+    // away, so the pointer keeps showing the prize); it goes back to zero when the prize is
+    // collected.
+    body->setAngularVelocity(0);
+    const double rotation = body->transform().localEulerAngles().z;
     const int sector = SectorAt(rotation);
     if (sector < 0) co_return;
     Result = Rewards.at(static_cast<std::size_t>((_IndexReward - 1) * kWheels + sector));
@@ -238,6 +240,8 @@ void LDSpin::GetX2Click() {
 }
 
 void LDSpin::afterCollect() {
+    const auto wheel = static_cast<std::size_t>(_IndexReward - 1);
+    if (wheel < lsR2.size() && lsR2[wheel]) lsR2[wheel]->transform().setLocalEulerAngles({});
     startRoutine(DelayButtonSpin(1));
     show(ButtonSpin, false);
     show(ButtonWatchVideo, true);

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/Text.h"
+#include "engine/Transform.h"
 #include "rewards/LDLight.h"
 #include "rewards/LDRewardPopupsBuilder.h"
 #include "rewards/LDSpin.h"
@@ -85,6 +86,10 @@ TEST_F(SpinTest, AWatchedVideoEarnsOneSpinAndTheSectorUnderThePointerIsPaid) {
 
     const int sector = spin->SectorAt(stoppedAt);
     ASSERT_GE(sector, 0);
+    // The prize shows over the wheel as it stopped: the sector under the pointer is the paid one.
+    eng::Transform& wheel =
+        spin->lsR2[static_cast<std::size_t>(spin->_IndexReward - 1)]->transform();
+    EXPECT_EQ(wheel.localEulerAngles().z, stoppedAt);
     const std::int64_t prize =
         LDRewardPopupsBuilder::kWheelRewards[(spin->_IndexReward - 1) * 5 + sector];
     EXPECT_EQ(spin->Result, prize);
@@ -95,6 +100,7 @@ TEST_F(SpinTest, AWatchedVideoEarnsOneSpinAndTheSectorUnderThePointerIsPaid) {
     EXPECT_FALSE(spin->ButtonSpin->interactable());
 
     collect();
+    EXPECT_EQ(wheel.localEulerAngles().z, 0);
     EXPECT_EQ(gems(), gem ? prize : 0);
     EXPECT_EQ(chips(), gem ? 0 : prize);
     EXPECT_FALSE(spin->PopupResult->IsOpen());

@@ -195,6 +195,7 @@ std::vector<fs::path> drawAdPictures(const fs::path& folder) {
         writePicture(folder, ad.name, ad.width, ad.height, [&ad](cairo_t* cr) { draw(cr, ad); });
         written.push_back(folder / (ad.name + ".png"));
     }
+    releaseFontCaches();
     return written;
 }
 

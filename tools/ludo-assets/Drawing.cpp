@@ -1,5 +1,7 @@
 #include "tools/ludo-assets/Drawing.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
 
 #include "tools/ludo-assets/SourceError.h"
@@ -53,6 +55,11 @@ void writePicture(const std::filesystem::path& folder, const std::string& name, 
         cairo_surface_write_to_png(surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
         throw SourceError(file.string() + ": the picture cannot be drawn or written");
     }
+}
+
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace ludo_assets::drawing

@@ -29,5 +29,9 @@ void centredText(cairo_t* cr, const std::string& text, double cx, double baselin
 void writePicture(const std::filesystem::path& folder, const std::string& name, int w, int h,
                   const std::function<void(cairo_t*)>& draw);
 
+// Gives back what Cairo and fontconfig keep for the fonts until the process ends (so that
+// the leak checker sees nothing left); the next text is slower, nothing else changes.
+void releaseFontCaches();
+
 }  // namespace drawing
 }  // namespace ludo_assets

@@ -261,6 +261,7 @@ std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder)
         cairo_set_line_width(cr, 7);
         cairo_stroke(cr);
     });
+    releaseFontCaches();
     return names;
 }
 
