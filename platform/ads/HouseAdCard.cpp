@@ -21,9 +21,10 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
         eng::GameObject* root = rt.createObject("HouseAd");
         root->transform().setSize({720, 1280});
         auto* veil = root->add<eng::Image>();
+        veil->setPicture(kVeilPicture);
         veil->setColor(eng::Color::bytes(10, 14, 30, 235));
         eng::GameObject* creative = rt.createObject("Creative", root);
-        creative->transform().setSize({660, 1100});
+        creative->transform().setSize({600, 1000});
         creative->add<eng::Image>()->setPicture(picture);
         auto* tap = creative->add<eng::Button>();
         eng::GameObject* countdown = rt.createObject("Countdown", root);
@@ -32,7 +33,7 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
         eng::GameObject* close = rt.createObject("Close", root);
         close->transform().setLocalPosition({300, 580, 0});
         close->transform().setSize({80, 80});
-        close->add<eng::Image>()->setPicture("ui/close");
+        close->add<eng::Image>()->setPicture(kClosePicture);
         card = root->add<HouseAdCard>();
         card->kind = kind;
         card->Countdown = countdown->add<eng::Text>();

@@ -23,6 +23,9 @@ public:
 
     static constexpr double kRewardedSeconds = 5;
     static constexpr double kInterstitialSeconds = 3;
+    // The game's tinted plain shape behind the card, and its close button.
+    static constexpr const char* kVeilPicture = "ui/veil";
+    static constexpr const char* kClosePicture = "ui/close";
 
     // Makes the card as a new root that survives scene loads.
     static HouseAdCard* Show(Kind kind, const std::string& picture,

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AssetFolder.h"
 #include "app/Frontend.h"
@@ -106,6 +108,16 @@ protected:
         return static_cast<const Uint32*>(shot_->pixels)[py * shot_->pitch / 4 + px] & 0xffffff;
     }
 
+    // The colours on a circle inside the wheel, which stands at the canvas centre.
+    std::vector<Uint32> wheelRing() const {
+        std::vector<Uint32> ring;
+        for (int i = 0; i < 72; ++i) {
+            const double a = i * 2 * 3.14159265358979 / 72;
+            ring.push_back(at(200 * std::cos(a), 200 * std::sin(a)));
+        }
+        return ring;
+    }
+
     std::unique_ptr<Frontend> frontend_;
     std::unique_ptr<eng::SettingsStore> store_;
     ludo::backend::FakeBackendClient backend_;
@@ -150,10 +162,10 @@ TEST_F(RewardScreens, TheGiftTheWeeklyBonusTheBannerTheVideoAndTheWheel) {
     ASSERT_TRUE(press("Menu/PopupSpin/Panel/ButtonSpin"));
     seconds(1);
     snap("wheel_spinning");
-    const Uint32 early = at(0, 80 + 200);
+    const std::vector<Uint32> early = wheelRing();
     seconds(0.1);
     snap("wheel_spinning_later");
-    EXPECT_NE(at(0, 80 + 200), early) << "the wheel does not turn";
+    EXPECT_NE(wheelRing(), early) << "the wheel does not turn";
     auto* spin = frontend_->runtime().findObjectOfType<TARN::LUDO::LDSpin>();
     for (int i = 0; i < 60 * 30 && !spin->PopupResult->IsOpen(); ++i) frames(1);
     ASSERT_TRUE(spin->PopupResult->IsOpen());

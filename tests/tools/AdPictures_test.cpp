@@ -8,14 +8,13 @@
 
 #include "server/ads/HouseAds.h"
 #include "tools/ludo-assets/AdPictures.h"
-#include "tools/ludo-assets/Drawing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Every creative the server hands out has its picture drawn, at the size the game shows
-// its kind at (in the pixels of twice the logical size), and the pictures are not empty.
+// its kind at (in the pixels of its scale), and the pictures are not empty.
 TEST(AdPictures, EveryServedCreativeHasAPictureOfItsKindsSize) {
     const fs::path folder = fs::temp_directory_path() / "ad_pictures_test";
     fs::remove_all(folder);
@@ -23,7 +22,7 @@ TEST(AdPictures, EveryServedCreativeHasAPictureOfItsKindsSize) {
     EXPECT_EQ(written.size(), ludo_assets::AdPictures().size());
 
     const std::map<std::string, std::pair<int, int>> sizeOfKind = {
-        {"banner", {720, 112}}, {"interstitial", {660, 1100}}, {"rewarded", {660, 1100}}};
+        {"banner", {720, 112}}, {"interstitial", {600, 1000}}, {"rewarded", {600, 1000}}};
     for (const auto& creative : ludo::server::HouseAds::DefaultCreatives()) {
         SCOPED_TRACE(creative.picture);
         const fs::path file = folder / (creative.picture + ".png");
@@ -32,7 +31,9 @@ TEST(AdPictures, EveryServedCreativeHasAPictureOfItsKindsSize) {
         const int width = cairo_image_surface_get_width(png);
         const int height = cairo_image_surface_get_height(png);
         const auto [w, h] = sizeOfKind.at(creative.kind);
-        constexpr int k = ludo_assets::drawing::kScale;
+        int k = 0;
+        for (const auto& drawn : ludo_assets::AdPictures())
+            if (drawn.name == creative.picture) k = drawn.scale;
         EXPECT_EQ(std::make_pair(width, height), std::make_pair(w * k, h * k));
         // Background, emblem, text and the action: many colours, not a flat fill.
         const unsigned char* data = cairo_image_surface_get_data(png);

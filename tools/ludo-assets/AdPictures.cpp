@@ -16,8 +16,8 @@ using namespace drawing;
 
 constexpr int kBannerWidth = 720;
 constexpr int kBannerHeight = 112;
-constexpr int kCardWidth = 660;
-constexpr int kCardHeight = 1100;
+constexpr int kCardWidth = 600;
+constexpr int kCardHeight = 1000;
 // The feature's emblem in a square of side s centred on (cx, cy).
 void emblem(cairo_t* cr, Emblem kind, double cx, double cy, double s) {
     const double r = s / 2;
@@ -178,13 +178,13 @@ const std::vector<AdPicture>& AdPictures() {
         {"ads/banner_weekly", kBannerWidth, kBannerHeight, Emblem::Calendar, "Weekly Bonus",
          "Chips and gems every day", "CLAIM", 0x1b998b, 0x0d5c53},
         {"ads/card_aeroplane", kCardWidth, kCardHeight, Emblem::Aeroplane, "Aeroplane Chess",
-         "Fly all four planes home first", "PLAY NOW", 0x2e86ab, 0x14365c},
+         "Fly all four planes home first", "PLAY NOW", 0x2e86ab, 0x14365c, 1},
         {"ads/card_online", kCardWidth, kCardHeight, Emblem::Globe, "Play Online",
-         "Invite a friend with a room code", "PLAY NOW", 0x3d5a80, 0x1b263b},
+         "Invite a friend with a room code", "PLAY NOW", 0x3d5a80, 0x1b263b, 1},
         {"ads/video_wheel", kCardWidth, kCardHeight, Emblem::Wheel, "Spin to Win",
-         "Gold chips and gems on the lucky wheel", "SPIN NOW", 0x8e2de2, 0x4a00e0},
+         "Gold chips and gems on the lucky wheel", "SPIN NOW", 0x8e2de2, 0x4a00e0, 1},
         {"ads/video_dice", kCardWidth, kCardHeight, Emblem::Dice, "Dice Spin",
-         "Roll for up to 500 chips", "ROLL NOW", 0xd7263d, 0x6b0f1a},
+         "Roll for up to 500 chips", "ROLL NOW", 0xd7263d, 0x6b0f1a, 1},
     };
     return pictures;
 }
@@ -192,7 +192,8 @@ const std::vector<AdPicture>& AdPictures() {
 std::vector<fs::path> drawAdPictures(const fs::path& folder) {
     std::vector<fs::path> written;
     for (const AdPicture& ad : AdPictures()) {
-        writePicture(folder, ad.name, ad.width, ad.height, [&ad](cairo_t* cr) { draw(cr, ad); });
+        writePicture(
+            folder, ad.name, ad.width, ad.height, [&ad](cairo_t* cr) { draw(cr, ad); }, ad.scale);
         written.push_back(folder / (ad.name + ".png"));
     }
     releaseFontCaches();

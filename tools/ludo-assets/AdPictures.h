@@ -22,6 +22,9 @@ struct AdPicture {
     std::string action;
     std::uint32_t top = 0;  // background gradient, 0xRRGGBB
     std::uint32_t bottom = 0;
+    // Pixels per unit: the full-screen cards are written at one, since the software
+    // renderer draws a picture over about 1100 pixels tall with its two halves apart.
+    int scale = 2;
 };
 
 const std::vector<AdPicture>& AdPictures();

@@ -41,15 +41,15 @@ void centredText(cairo_t* cr, const std::string& text, double cx, double baselin
 }
 
 void writePicture(const std::filesystem::path& folder, const std::string& name, int w, int h,
-                  const std::function<void(cairo_t*)>& draw) {
+                  const std::function<void(cairo_t*)>& draw, int scale) {
     const std::filesystem::path file = folder / (name + ".png");
     std::filesystem::create_directories(file.parent_path());
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * kScale, h * kScale),
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale),
         &cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
                                                           &cairo_destroy);
-    cairo_scale(cr.get(), kScale, kScale);
+    cairo_scale(cr.get(), scale, scale);
     draw(cr.get());
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_write_to_png(surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {

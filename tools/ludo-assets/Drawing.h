@@ -25,9 +25,9 @@ void centredText(cairo_t* cr, const std::string& text, double cx, double baselin
                  double maxWidth);
 
 // Draws a picture of w x h logical units (origin top-left, y down) and writes it as
-// <folder>/<name>.png; throws SourceError when it cannot.
+// <folder>/<name>.png at `scale` pixels a unit; throws SourceError when it cannot.
 void writePicture(const std::filesystem::path& folder, const std::string& name, int w, int h,
-                  const std::function<void(cairo_t*)>& draw);
+                  const std::function<void(cairo_t*)>& draw, int scale = kScale);
 
 // Gives back what Cairo and fontconfig keep for the fonts until the process ends (so that
 // the leak checker sees nothing left); the next text is slower, nothing else changes.
