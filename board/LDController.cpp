@@ -18,6 +18,10 @@ LDController* LDController::Instance() {
     return &instance;
 }
 
+void LDController::Initialize() {
+    *Instance() = LDController();
+}
+
 std::uint64_t LDController::nextSeed() {
     _CallCount = (_CallCount + 1) % 10000;
     const auto milliseconds =

@@ -13,6 +13,8 @@ class LDController {
 public:
     // Made on first use; start-up touches it before the first throw.
     static LDController* Instance();
+    // Replaces the service by a fresh one (its call counter back at 0).
+    static void Initialize();
 
     // One of `types` uniformly; Unknown for an empty list.
     LDType RandomInclude(const std::vector<LDType>& types);

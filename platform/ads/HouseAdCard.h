@@ -24,8 +24,8 @@ public:
     static constexpr double kRewardedSeconds = 5;
     static constexpr double kInterstitialSeconds = 3;
     // The game's tinted plain shape behind the card, and its close button.
-    static constexpr const char* kVeilPicture = "ui/veil";
-    static constexpr const char* kClosePicture = "ui/close";
+    static constexpr const char* kVeilPicture = "ui/white";
+    static constexpr const char* kClosePicture = "rewards/close";
 
     // Makes the card as a new root that survives scene loads.
     static HouseAdCard* Show(Kind kind, const std::string& picture,

@@ -29,6 +29,8 @@
 #include "services/WebConfig.h"
 #include "shell/LDMenuSceneBuilder.h"
 #include "shell/LDScenes.h"
+#include "tools/ludo-assets/pictures/PictureCatalog.h"
+#include "tools/ludo-assets/pictures/PictureRenderer.h"
 
 namespace app {
 namespace {
@@ -50,7 +52,12 @@ protected:
         };
         frontend_ = std::make_unique<Frontend>(options);
         ASSERT_TRUE(frontend_->ok());
-        ASSERT_GT(loadAssetFolder(LUDO_ASSET_DIR, frontend_->runtime().assets()), 0u);
+        eng::AssetStore& assets = frontend_->runtime().assets();
+        ASSERT_GT(loadAssetFolder(LUDO_ASSET_DIR, assets), 0u);
+        for (auto& picture :
+             ludo_assets::PictureRenderer::render(ludo_assets::PictureCatalog::standard()))
+            assets.put(eng::AssetStore::Kind::Picture, picture.name, std::move(picture.png));
+        ludo_assets::PictureRenderer::releaseCaches();
         store_ = std::make_unique<eng::SettingsStore>(profile_);
         eng::SettingsStore::install(store_.get());
         TARN::CORE::WebConfig::Instance().InitPhoneInfos();

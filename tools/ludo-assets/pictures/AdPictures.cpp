@@ -1,18 +1,38 @@
-#include "tools/ludo-assets/AdPictures.h"
+#include "tools/ludo-assets/pictures/AdPictures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
-#include "tools/ludo-assets/Drawing.h"
+#include "tools/ludo-assets/pictures/Painter.h"
+#include "tools/ludo-assets/pictures/PictureCatalog.h"
 
 namespace ludo_assets {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Emblem = AdPicture::Emblem;
-using namespace drawing;
+using paint::circle;
+using paint::roundedRect;
+
+constexpr double kPi = 3.14159265358979323846;
+
+void color(cairo_t* cr, std::uint32_t rgb, double alpha = 1) {
+    paint::setColor(cr, paint::hex(rgb, static_cast<float>(alpha)));
+}
+
+// Text centred on (cx, baseline), bold, shrunk until it fits the width.
+void centredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
+                 double maxWidth) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_text_extents_t extents;
+    for (;; size *= 0.92) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, text.c_str(), &extents);
+        if (extents.x_advance <= maxWidth || size < 8) break;
+    }
+    cairo_move_to(cr, cx - extents.x_advance / 2, baseline);
+    cairo_show_text(cr, text.c_str());
+}
 
 constexpr int kBannerWidth = 720;
 constexpr int kBannerHeight = 112;
@@ -178,26 +198,25 @@ const std::vector<AdPicture>& AdPictures() {
         {"ads/banner_weekly", kBannerWidth, kBannerHeight, Emblem::Calendar, "Weekly Bonus",
          "Chips and gems every day", "CLAIM", 0x1b998b, 0x0d5c53},
         {"ads/card_aeroplane", kCardWidth, kCardHeight, Emblem::Aeroplane, "Aeroplane Chess",
-         "Fly all four planes home first", "PLAY NOW", 0x2e86ab, 0x14365c, 1},
+         "Fly all four planes home first", "PLAY NOW", 0x2e86ab, 0x14365c, 0.5},
         {"ads/card_online", kCardWidth, kCardHeight, Emblem::Globe, "Play Online",
-         "Invite a friend with a room code", "PLAY NOW", 0x3d5a80, 0x1b263b, 1},
+         "Invite a friend with a room code", "PLAY NOW", 0x3d5a80, 0x1b263b, 0.5},
         {"ads/video_wheel", kCardWidth, kCardHeight, Emblem::Wheel, "Spin to Win",
-         "Gold chips and gems on the lucky wheel", "SPIN NOW", 0x8e2de2, 0x4a00e0, 1},
+         "Gold chips and gems on the lucky wheel", "SPIN NOW", 0x8e2de2, 0x4a00e0, 0.5},
         {"ads/video_dice", kCardWidth, kCardHeight, Emblem::Dice, "Dice Spin",
-         "Roll for up to 500 chips", "ROLL NOW", 0xd7263d, 0x6b0f1a, 1},
+         "Roll for up to 500 chips", "ROLL NOW", 0xd7263d, 0x6b0f1a, 0.5},
     };
     return pictures;
 }
 
-std::vector<fs::path> drawAdPictures(const fs::path& folder) {
-    std::vector<fs::path> written;
+void addAdPictures(PictureCatalog& catalog) {
     for (const AdPicture& ad : AdPictures()) {
-        writePicture(
-            folder, ad.name, ad.width, ad.height, [&ad](cairo_t* cr) { draw(cr, ad); }, ad.scale);
-        written.push_back(folder / (ad.name + ".png"));
+        catalog.add(ad.name, ad.width * ad.drawnScale, ad.height * ad.drawnScale,
+                    [ad](cairo_t* cr, double, double) {
+                        cairo_scale(cr, ad.drawnScale, ad.drawnScale);
+                        draw(cr, ad);
+                    });
     }
-    releaseFontCaches();
-    return written;
 }
 
 }  // namespace ludo_assets

@@ -1,5 +1,3 @@
-#include "tools/ludo-assets/RewardPictures.h"
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -7,13 +5,21 @@
 #include <vector>
 
 #include "rewards/LDRewardPopupsBuilder.h"
-#include "tools/ludo-assets/Drawing.h"
+#include "tools/ludo-assets/pictures/Painter.h"
+#include "tools/ludo-assets/pictures/PictureCatalog.h"
 
 namespace ludo_assets {
 
 namespace {
 
-using namespace drawing;
+using paint::circle;
+using paint::roundedRect;
+
+constexpr double kPi = 3.14159265358979323846;
+
+void color(cairo_t* cr, std::uint32_t rgb, double alpha = 1) {
+    paint::setColor(cr, paint::hex(rgb, static_cast<float>(alpha)));
+}
 using TARN::LUDO::LDRewardPopupsBuilder;
 
 constexpr std::uint32_t kSectorColours[5] = {0xe4572e, 0x29335c, 0x4cb944, 0xa846a0, 0x2e86ab};
@@ -42,28 +48,6 @@ void wheel(cairo_t* cr, int index, double size) {
     circle(cr, c, c, size * 0.07);
     color(cr, 0xf2c14e);
     cairo_fill(cr);
-}
-
-void dieFace(cairo_t* cr, int face, double size) {
-    roundedRect(cr, 4, 4, size - 8, size - 8, size * 0.16);
-    color(cr, 0xffffff);
-    cairo_fill_preserve(cr);
-    color(cr, 0x3b2f2f, 0.5);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    const double a = size * 0.27;
-    const double m = size / 2;
-    const double b = size - a;
-    std::vector<std::pair<double, double>> pips;
-    if (face % 2 == 1) pips.emplace_back(m, m);
-    if (face >= 2) pips.insert(pips.end(), {{a, a}, {b, b}});
-    if (face >= 4) pips.insert(pips.end(), {{b, a}, {a, b}});
-    if (face == 6) pips.insert(pips.end(), {{a, m}, {b, m}});
-    color(cr, face == 1 ? 0xd7263d : 0x3b2f2f);
-    for (const auto& [x, y] : pips) {
-        circle(cr, x, y, size * (face == 1 ? 0.12 : 0.085));
-        cairo_fill(cr);
-    }
 }
 
 void tile(cairo_t* cr, double w, double h) {
@@ -101,27 +85,6 @@ void chip(cairo_t* cr, double cx, double cy, double r) {
     cairo_stroke(cr);
 }
 
-void gem(cairo_t* cr, double s) {
-    const double m = s / 2;
-    cairo_move_to(cr, s * 0.2, s * 0.35);
-    cairo_line_to(cr, s * 0.35, s * 0.15);
-    cairo_line_to(cr, s * 0.65, s * 0.15);
-    cairo_line_to(cr, s * 0.8, s * 0.35);
-    cairo_line_to(cr, m, s * 0.88);
-    cairo_close_path(cr);
-    color(cr, 0x3fc1ff);
-    cairo_fill_preserve(cr);
-    color(cr, 0xffffff, 0.9);
-    cairo_set_line_width(cr, s * 0.03);
-    cairo_stroke(cr);
-    cairo_move_to(cr, s * 0.2, s * 0.35);
-    cairo_line_to(cr, s * 0.8, s * 0.35);
-    cairo_move_to(cr, s * 0.42, s * 0.35);
-    cairo_line_to(cr, m, s * 0.88);
-    cairo_line_to(cr, s * 0.58, s * 0.35);
-    cairo_stroke(cr);
-}
-
 void rays(cairo_t* cr, double s, int count, double alpha) {
     const double c = s / 2;
     for (int i = 0; i < count; ++i) {
@@ -140,11 +103,9 @@ void rays(cairo_t* cr, double s, int count, double alpha) {
 
 }  // namespace
 
-std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    auto put = [&](const std::string& name, int w, int h, const std::function<void(cairo_t*)>& f) {
-        writePicture(folder, name, w, h, f);
-        names.push_back(name);
+void addRewardPictures(PictureCatalog& catalog) {
+    auto put = [&catalog](const std::string& name, int w, int h, std::function<void(cairo_t*)> f) {
+        catalog.add(name, w, h, [f = std::move(f)](cairo_t* cr, double, double) { f(cr); });
     };
     for (int w = 0; w < 5; ++w)
         put("spin/wheel_" + std::to_string(w + 1), 560, 560,
@@ -165,9 +126,6 @@ std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder)
         color(cr, 0xffffff);
         cairo_fill(cr);
     });
-    for (int face = 1; face <= 6; ++face)
-        put("dice/" + std::to_string(face), 200, 200,
-            [face](cairo_t* cr) { dieFace(cr, face, 200); });
     put("weekly/tile", 200, 210, [](cairo_t* cr) { tile(cr, 200, 210); });
     put("weekly/tile_wide", 620, 200, [](cairo_t* cr) { tile(cr, 620, 200); });
     put("weekly/today", 212, 222, [](cairo_t* cr) { ring(cr, 212, 222); });
@@ -197,12 +155,10 @@ std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder)
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
     });
-    put("icons/chip", 80, 80, [](cairo_t* cr) { chip(cr, 40, 40, 34); });
-    put("icons/gem", 80, 80, [](cairo_t* cr) { gem(cr, 80); });
-    put("icons/chip_stack", 200, 200, [](cairo_t* cr) {
+    put("rewards/chip_stack", 200, 200, [](cairo_t* cr) {
         for (int i = 0; i < 3; ++i) chip(cr, 70 + 30 * i, 130 - 30 * i, 58);
     });
-    put("icons/video", 140, 140, [](cairo_t* cr) {
+    put("rewards/video", 140, 140, [](cairo_t* cr) {
         roundedRect(cr, 8, 28, 124, 84, 16);
         color(cr, 0xd7263d);
         cairo_fill(cr);
@@ -223,18 +179,13 @@ std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder)
             cairo_fill(cr);
         }
     });
-    // White shapes the screens tint with their colours.
-    put("ui/veil", 8, 8, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 8, 8);
-        color(cr, 0xffffff);
-        cairo_fill(cr);
-    });
-    put("ui/panel", 200, 200, [](cairo_t* cr) {
+    // White shapes the reward screens tint with their colours.
+    put("rewards/panel", 200, 200, [](cairo_t* cr) {
         roundedRect(cr, 0, 0, 200, 200, 24);
         color(cr, 0xffffff);
         cairo_fill(cr);
     });
-    put("ui/button", 200, 80, [](cairo_t* cr) {
+    put("rewards/button", 200, 80, [](cairo_t* cr) {
         roundedRect(cr, 0, 0, 200, 80, 20);
         color(cr, 0xffffff);
         cairo_fill(cr);
@@ -242,12 +193,12 @@ std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder)
         color(cr, 0x000000, 0.12);
         cairo_fill(cr);
     });
-    put("ui/dot", 28, 28, [](cairo_t* cr) {
+    put("rewards/dot", 28, 28, [](cairo_t* cr) {
         circle(cr, 14, 14, 13);
         color(cr, 0xffffff);
         cairo_fill(cr);
     });
-    put("ui/close", 70, 70, [](cairo_t* cr) {
+    put("rewards/close", 70, 70, [](cairo_t* cr) {
         circle(cr, 35, 35, 31);
         color(cr, 0xc0392b);
         cairo_fill_preserve(cr);
@@ -261,8 +212,6 @@ std::vector<std::string> drawRewardPictures(const std::filesystem::path& folder)
         cairo_set_line_width(cr, 7);
         cairo_stroke(cr);
     });
-    releaseFontCaches();
-    return names;
 }
 
 }  // namespace ludo_assets
