@@ -10,6 +10,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "services/LDAdsManager.h"
 
 namespace eng {
 class AssetStore;
@@ -48,7 +49,8 @@ public:
     // information and makes the dice random service, which is what the web service's own
     // initialisation does.
     static inline std::function<void()> TouchWebService;
-    static inline std::function<void()> InitAds;
+    // The advertising manager's by default.
+    static inline std::function<void()> InitAds = &LDAdsManager::InitAds;
 
     // Where a start-up failure is shown.
     eng::Handle<eng::Text> Message;

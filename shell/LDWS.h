@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Behaviour.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -14,9 +15,10 @@ public:
     // Touches the web service and makes the given call its only app-information-done
     // handler; false when there is no web service.
     static inline std::function<bool(std::function<void()>)> ReplaceAppInfoDone;
-    // Whether advertising has a recorded consent, and recording one.
-    static inline std::function<bool()> HasConsent;
-    static inline std::function<void(bool)> SetConsent;
+    // Whether advertising has a recorded consent, and recording one: the advertising
+    // manager's by default.
+    static inline std::function<bool()> HasConsent = &LDAdsManager::WasUserConsentSet;
+    static inline std::function<void(bool)> SetConsent = &LDAdsManager::SetUserConsent;
 
     static void DoWhenWebServiceDone();
 
