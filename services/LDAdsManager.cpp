@@ -28,6 +28,7 @@ void LDAdsManager::Reset() {
     }
     Reward = 0;
     IsCurrency = false;
+    LinkFollower = nullptr;
 }
 
 void LDAdsManager::InitAds() {
@@ -149,5 +150,9 @@ void LDAdsManager::CompleteMethodSpin(bool completed, const std::string&) {
 }
 
 void LDAdsManager::InterstitialClosed(const std::string&) {}
+
+void LDAdsManager::FollowLink(const std::string& link) {
+    if (LinkFollower) LinkFollower(link);
+}
 
 }  // namespace TARN::LUDO

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "services/LDAdsEvent.h"
@@ -27,6 +28,9 @@ public:
     static inline LDAdsEvent ShowAdsFailDailyRewardX2Event;
     static inline std::int64_t Reward = 0;
     static inline bool IsCurrency = false;
+    // Where a tapped advertisement's link into the game ("ludo://spin", ...) goes: the
+    // screen on show installs it; without one a link is dropped.
+    static inline std::function<void(const std::string& link)> LinkFollower;
 
     // The service everything goes to, installed at start-up (not owned). Without one no
     // ad is available and every show does nothing.
@@ -63,6 +67,8 @@ public:
     static void CompleteMethodX2DailyReward(bool completed, const std::string& advertiser);
     static void CompleteMethodSpin(bool completed, const std::string& advertiser);
     static void InterstitialClosed(const std::string& advertiser);
+    // The advertising service's link opener.
+    static void FollowLink(const std::string& link);
 };
 
 }  // namespace TARN::LUDO

@@ -128,6 +128,8 @@ public:
     // The texts the menu shows after a rewarded video.
     static std::string VideoCompleteText(const std::string& amountAndUnit);
     static std::string VideoNotCompleteText();
+    // A house advertisement's link into the game: the feature it shows opens.
+    void OpenAdLink(const std::string& link);
 
     bool IsOnBoard() const { return PopupGameController != nullptr; }
 

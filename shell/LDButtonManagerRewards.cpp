@@ -1,6 +1,10 @@
 // The button manager's part for the rewards, the rewarded videos and the remove-ads
 // purchase.
 #include <string>
+#include <string_view>
+
+#include "core/EnumNames.h"
+#include "data/LDBetteryManager.h"
 
 #include "data/LDDataManager.h"
 #include "match/LDInfoUserController.h"
@@ -14,6 +18,7 @@
 #include "services/LDPopupNoVideoManager.h"
 #include "services/LDServiceHooks.h"
 #include "shell/LDButtonManager.h"
+#include "shell/LDOnlinePlay.h"
 #include "shell/LDPopupMenuController.h"
 
 namespace TARN::LUDO {
@@ -55,11 +60,34 @@ void LDButtonManager::onEnable() {
     for (LDAdsEvent* failed : {&LDAdsManager::ShowAdsFailEvent, &LDAdsManager::ShowAdsFailX2Event,
                                &LDAdsManager::ShowAdsFailDailyRewardX2Event})
         listen(*failed, [this] { onVideoFailed(); });
+    // Only the menu has the features the advertisements link to.
+    if (PopupMenuController != nullptr)
+        LDAdsManager::LinkFollower = [this](const std::string& link) { OpenAdLink(link); };
 }
 
 void LDButtonManager::onDisable() {
     for (auto [event, ticket] : videoTickets_) event->Detach(ticket);
     videoTickets_.clear();
+    if (PopupMenuController != nullptr) LDAdsManager::LinkFollower = nullptr;
+}
+
+void LDButtonManager::OpenAdLink(const std::string& link) {
+    constexpr std::string_view kPlay = "ludo://play/";
+    if (link == "ludo://spin") {
+        ShowPopupSpin();
+    } else if (link == "ludo://dice") {
+        ShowPopupSpinDice();
+    } else if (link == "ludo://weekly") {
+        ShowPopupDailyReward();
+    } else if (link == "ludo://online") {
+        if (LDOnlinePlay::Get().IsAvailable()) ShowPopupRuleOnline();
+    } else if (link.starts_with(kPlay)) {
+        if (auto rule = ParseEnum<LDRuleEnum>(std::string_view(link).substr(kPlay.size()))) {
+            LDBetteryManager::setModeOnline(false);
+            LDBetteryManager::setCurrentRule(*rule);
+            ShowPopupStatistic();
+        }
+    }
 }
 
 void LDButtonManager::onVideoFailed() {

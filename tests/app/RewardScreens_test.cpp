@@ -66,6 +66,7 @@ protected:
                                  {"r", "rewarded", "ads/video_wheel", "ludo://spin"}});
         backend_.login("screens-device", true, nullptr);
         frames(1);
+        house_.setLinkOpener(&LDAdsManager::FollowLink);
         LDAdsManager::Install(&house_);
         LDAdsManager::InitAds();
         frames(1);
@@ -155,8 +156,10 @@ TEST_F(RewardScreens, TheGiftTheWeeklyBonusTheBannerTheVideoAndTheWheel) {
     const Uint32 r = banner >> 16, g = (banner >> 8) & 0xff, b = banner & 0xff;
     EXPECT_TRUE(r > g && b > g) << std::hex << banner << ": the banner is not drawn";
 
-    // The wheel's video: a full-screen card counting down over everything.
-    ASSERT_TRUE(press("Menu/Rewards/BtnSpin"));
+    // The banner links to the wheel; the wheel's video is a full-screen card counting down
+    // over everything.
+    ASSERT_TRUE(press("HouseBanner"));
+    EXPECT_TRUE(isOpen("Menu/PopupSpin"));
     EXPECT_FALSE(LDAdsManager::CheckBanner());
     ASSERT_TRUE(press("Menu/PopupSpin/Panel/ButtonWatchVideo"));
     ASSERT_NE(frontend_->runtime().findObjectOfType<ludo::ads::HouseAdCard>(), nullptr);

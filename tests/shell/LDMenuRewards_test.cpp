@@ -116,6 +116,27 @@ TEST_F(MenuRewards, TheWeeklyDoubleIsPaidOnceAfterTheVideoAndACutShortOneLeavesT
     EXPECT_EQ(rt().find("Menu/PopupWeeklyBonus/Panel/Claims"), nullptr);
 }
 
+TEST_F(MenuRewards, AnAdvertisementsLinkOpensTheFeatureItShowsWhileTheMenuIsOn) {
+    const std::pair<const char*, const char*> links[] = {
+        {"ludo://spin", "Menu/PopupSpin"},
+        {"ludo://dice", "Menu/PopupSpinDice"},
+        {"ludo://weekly", "Menu/PopupWeeklyBonus"},
+        {"ludo://play/CHINA", "Menu/PopupStatistic"},
+    };
+    for (const auto& [link, popup] : links) {
+        ASSERT_FALSE(isOpen(popup)) << popup;
+        LDAdsManager::FollowLink(link);
+        frames(1);
+        EXPECT_TRUE(isOpen(popup)) << link;
+    }
+    EXPECT_EQ(LDBetteryManager::getCurrentRule(), LDRuleEnum::CHINA);
+    LDAdsManager::FollowLink("ludo://play/CHESS");
+    EXPECT_EQ(LDBetteryManager::getCurrentRule(), LDRuleEnum::CHINA);
+
+    runner_.reset();
+    EXPECT_FALSE(LDAdsManager::LinkFollower) << "a menu that is gone follows no link";
+}
+
 TEST_F(MenuRewards, TheRemoveAdsButtonBuysAfterTheConfirmationAndTheBannerGoes) {
     ASSERT_EQ(ads.bannerPosition(), BannerPosition::Bottom);
     ASSERT_TRUE(press("Menu/Rewards/BtnRemoveAds"));
