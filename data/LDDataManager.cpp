@@ -49,14 +49,18 @@ IOManager& io() {
     return IOManager::Instance();
 }
 
+// What a run has read, kept per game context.
+struct ReadThisRun {
+    std::unordered_set<std::string> reportedKeys;
+    std::optional<std::int32_t> identifierDaily;
+};
+
 std::unordered_set<std::string>& reportedKeys() {
-    static std::unordered_set<std::string> keys;
-    return keys;
+    return eng::Context::current().get<ReadThisRun>().reportedKeys;
 }
 
 std::optional<std::int32_t>& identifierDaily() {
-    static std::optional<std::int32_t> value;
-    return value;
+    return eng::Context::current().get<ReadThisRun>().identifierDaily;
 }
 
 // A hand-edited or damaged value is reported once per run, then quietly read as default.

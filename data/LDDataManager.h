@@ -11,6 +11,7 @@
 #include "data/SaveBuySkin.h"
 #include "data/SaveCheckDayOfWeekly.h"
 #include "data/SaveDayOfWeekly.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -89,13 +90,14 @@ public:
     static constexpr std::size_t kHistorySize = 20;
 
     // 1 picks the male name and avatar lists, 0 the female ones; drawn at start-up.
-    static inline std::int32_t Gender = 0;
+    static inline eng::PerGame<std::int32_t> Gender{0};
 
     // Later subsystems, installed when they start; a missing one is skipped (no upload,
     // no republishing, as in offline mode).
-    static inline LDProfileCloud* Cloud = nullptr;
-    static inline LDProfileNetwork* Network = nullptr;
-    static inline LDProfileScreens* Screens = nullptr;
+    // Each game context has its own.
+    static inline eng::PerGame<LDProfileCloud*> Cloud{nullptr};
+    static inline eng::PerGame<LDProfileNetwork*> Network{nullptr};
+    static inline eng::PerGame<LDProfileScreens*> Screens{nullptr};
 
     // Forgets what was read in this run (the scheduled reminder identifier and the keys
     // already reported as unreadable), as a new run would (tests).

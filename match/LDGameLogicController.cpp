@@ -311,7 +311,7 @@ void LDGameLogicController::StartTurnMP() {
 void LDGameLogicController::PlayerPlay(LDPlayerController* playerController) {
     playerController->BeginPlay();
     if (DiceController != nullptr && playerController->DicePosition != nullptr)
-        DiceController->setTarget(playerController->DicePosition);
+        DiceController->setTarget(playerController->DicePosition.get());
 }
 
 void LDGameLogicController::FocusPlayer(int index) {

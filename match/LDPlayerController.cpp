@@ -395,7 +395,7 @@ void LDPlayerController::BuyShakeDice() {
 
 eng::Routine LDPlayerController::CallSuggestAway(bool timeout) {
     co_await eng::Seconds(0.4);
-    LDChessboardController* board = ChessboardController;
+    LDChessboardController* board = ChessboardController.get();
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
     const LDTurnEnum own = PlayerManager.PlayerColorEnum;
     const bool online = LDBetteryManager::getModeOnline();

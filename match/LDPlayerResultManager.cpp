@@ -42,12 +42,12 @@ void LDPlayerResultManager::Load(const LDPlayerManager& playerManager) {
 void LDPlayerResultManager::LoadUI() {
     if (OutlineUser != nullptr) OutlineUser->setEnabled(isUser);
     TxtName->setText(PlayerName);
-    Avatar->setPicture(LDResourcePictures::Picture(Resource, {1, PlayerAvatarID},
+    Avatar->setPicture(LDResourcePictures::Picture(Resource.get(), {1, PlayerAvatarID},
                                                    "Avatar/" + std::to_string(PlayerAvatarID)));
     const int rule = static_cast<int>(LDBetteryManager::getCurrentRule());
     const int colour = static_cast<int>(PlayerColor);
     Chess->setPicture(LDResourcePictures::Picture(
-        Resource, {3, rule, colour},
+        Resource.get(), {3, rule, colour},
         "Chess/" + std::to_string(rule) + "/" + std::to_string(colour)));
     SetChipInGame(ChipInGame);
 }

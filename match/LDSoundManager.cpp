@@ -2,6 +2,7 @@
 
 #include "board/LDBoardHooks.h"
 #include "data/LDDataManager.h"
+#include "engine/Context.h"
 #include "services/LDServiceHooks.h"
 #include "services/WebConfig.h"
 
@@ -25,8 +26,7 @@ void play(LDSoundEnum cue) {
 }  // namespace
 
 LDSoundManager* LDSoundManager::getInstance() {
-    static LDSoundManager instance;
-    return &instance;
+    return &eng::Context::current().get<LDSoundManager>();
 }
 
 void LDSoundManager::PlayEffect(LDSoundEnum soundEnum) {

@@ -61,7 +61,8 @@ void LDUIPlayerController::OpenChat(bool emoji) {
     if (PlayerController == nullptr || PlayerController->GameLogicController == nullptr) return;
     LDAdsManager::HideAds();
     LDChatManager::CurrentTarget = PlayerController->PlayerManager.PlayerColorEnum;
-    LDPopupGameController* popups = PlayerController->GameLogicController->PopupGameController;
+    LDPopupGameController* popups =
+        PlayerController->GameLogicController->PopupGameController.get();
     if (popups == nullptr) return;
     if (emoji)
         popups->ShowPopupChatEmoji();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "services/LDAdsEvent.h"
 
 namespace TARN::LUDO {

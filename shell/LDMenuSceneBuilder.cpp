@@ -532,10 +532,10 @@ void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
             board != nullptr ? board->get<LDGameLogicController>() : nullptr);
     LDGameLogicController* game = screen->GetGameLogicController();
     if (game == nullptr || game->PopupGameController == nullptr) return;
-    buttons->PopupGameController = game->PopupGameController;
+    buttons->PopupGameController = game->PopupGameController.get();
     // The popups object makes its own exit popup at awake, after this build; made here,
     // its answers can be wired now.
-    LDPopupGameController* popups = game->PopupGameController;
+    LDPopupGameController* popups = game->PopupGameController.get();
     if (popups->PopupExit == nullptr)
         popups->PopupExit = rt.createObject("PopupExit", popups->gameObject())->add<LDPopupExit>();
     LDPopupExit* exit = popups->PopupExit;

@@ -63,7 +63,7 @@ void LDPopupMenuController::LoadRecentGames() {
     recent->Reload();
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
     std::vector<std::pair<int, int>> setups;
-    for (const auto& [table, chess] : recent->ListGame.getListGame())
+    for (const auto& [table, chess] : recent->ListGame->getListGame())
         if (LDListButtonChooseGameController::Offers(rule, false, table, chess))
             setups.emplace_back(table, chess);
     for (std::size_t i = 0; i < RecentButtons.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/backend/protocol/BackendWireJson.h"
 #include "server/ServerLog.h"
 #include "server/backend/Secrets.h"
 
@@ -158,28 +159,8 @@ void check(StorageRefusal why) {
     if (why != StorageRefusal::None) throw refusalFailure(why);
 }
 
-OrderedJson tradeJson(const TradeRecord& trade) {
-    OrderedJson json{{"tradeId", trade.tradeId},
-                     {"offeringPlayerId", trade.offeringPlayerId},
-                     {"status", trade.status},
-                     {"allowedPlayerIds", trade.allowedPlayerIds},
-                     {"offeredInstanceIds", trade.offeredInstanceIds},
-                     {"openedAt", trade.openedAt}};
-    if (!trade.acceptedBy.empty()) json["acceptedBy"] = trade.acceptedBy;
-    if (trade.closedAt) json["closedAt"] = trade.closedAt;
-    return json;
-}
-
 OrderedJson boardJson(const std::vector<LeaderboardEntry>& entries) {
-    OrderedJson list = OrderedJson::array();
-    for (const auto& entry : entries) {
-        list.push_back({{"position", entry.position},
-                        {"playerId", entry.playerId},
-                        {"displayName", entry.displayName},
-                        {"avatarUrl", entry.avatarUrl},
-                        {"value", entry.value}});
-    }
-    return {{"entries", std::move(list)}};
+    return {{"entries", entries}};
 }
 
 }  // namespace
@@ -282,9 +263,11 @@ private:
         for (const auto& item : list) {
             if (!item.is_object()) invalid("each statistic must be an object");
             Fields stat(item);
-            values.push_back({stat.text("name", limits().maxStatisticNameBytes),
-                              stat.integer("value", std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max())});
+            values.push_back(
+                {stat.text("name", limits().maxStatisticNameBytes),
+                 static_cast<backend::wire::StatisticNumber>(stat.integer(
+                     "value", std::numeric_limits<backend::wire::StatisticNumber>::min(),
+                     std::numeric_limits<backend::wire::StatisticNumber>::max()))});
         }
         check(storage().setStatistics(player_, values, limits().maxStatisticsPerPlayer));
         return answer(200, OrderedJson::object());
@@ -294,11 +277,7 @@ private:
         requireSelf();
         auto names =
             fields_.texts("names", limits().maxStatisticsPerPlayer, limits().maxStatisticNameBytes);
-        OrderedJson list = OrderedJson::array();
-        for (const auto& stat : storage().getStatistics(player_, names)) {
-            list.push_back({{"name", stat.name}, {"value", stat.value}});
-        }
-        return answer(200, {{"statistics", std::move(list)}});
+        return answer(200, {{"statistics", storage().getStatistics(player_, names)}});
     }
 
     ApiResponse getLeaderboard() {
@@ -359,18 +338,10 @@ private:
         return answer(200, OrderedJson::object());
     }
 
-    ApiResponse getInventory() {
-        OrderedJson items = OrderedJson::array();
-        for (const auto& item : storage().inventory(player_)) {
-            OrderedJson json{{"instanceId", item.instanceId}, {"itemId", item.itemId}};
-            if (!item.tradeId.empty()) json["tradeId"] = item.tradeId;
-            items.push_back(std::move(json));
-        }
-        return answer(200, {{"items", std::move(items)}});
-    }
+    ApiResponse getInventory() { return answer(200, {{"items", storage().inventory(player_)}}); }
 
     ApiResponse openTrade() {
-        TradeRecord trade;
+        TradeInfo trade;
         trade.tradeId = randomHex(8);
         trade.offeringPlayerId = player_;
         trade.status = "Open";
@@ -407,7 +378,7 @@ private:
                                  player_) == trade->allowedPlayerIds.end())) {
             throw refusalFailure(StorageRefusal::TradeNotFound);
         }
-        return answer(200, {{"trade", tradeJson(*trade)}});
+        return answer(200, {{"trade", *trade}});
     }
 
     ApiResponse getTrade() {

@@ -14,6 +14,8 @@ namespace ludo::server {
 class BackendCommandLine {
 public:
     void add(CLI::App& app) {
+        app.add_option("--storage", settings.storage,
+                       "backend storage: empty for SQLite in --data-dir, or a postgres:// address");
         app.add_option("--title-id", settings.titleId, "title identifier a login must name")
             ->capture_default_str();
         app.add_option("--ticket-lifetime", settings.ticketLifetimeSeconds,
@@ -45,7 +47,7 @@ public:
 
     bool granting() const { return grant_ && grant_->parsed(); }
     int grant(const std::string& dataDir) const {
-        return BackendService::grantItems(dataDir, player_, item_, count_);
+        return BackendService::grantItems(dataDir, settings.storage, player_, item_, count_);
     }
 
     BackendSettings settings;

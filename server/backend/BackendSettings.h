@@ -10,6 +10,10 @@ namespace ludo::server {
 // Settings and limits of the cloud backend. The defaults suit one game title on loopback;
 // ludo-server exposes the ones an operator changes on its command line.
 struct BackendSettings {
+    // Where the records live: empty for the SQLite file in the data folder, or a
+    // postgres:// (postgresql://) address that several backend processes may share.
+    std::string storage;
+
     // A login naming another title is refused.
     std::string titleId = "LUDO";
     // How long a session ticket stays valid after login.

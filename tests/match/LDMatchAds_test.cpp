@@ -72,7 +72,7 @@ TEST_F(MatchAds, TheBannerStandsAtTheTopAndMakesWayForTheChatPickers) {
     game->LoadPlayer();
     auto* panel = game->getUser()->gameObject()->getInChildren<LDUIPlayerController>();
     ASSERT_NE(panel, nullptr);
-    LDPopupGameController* popups = game->PopupGameController;
+    LDPopupGameController* popups = game->PopupGameController.get();
 
     ASSERT_TRUE(panel->ChatEmoji->click());
     EXPECT_EQ(ads.bannerPosition(), std::nullopt);
