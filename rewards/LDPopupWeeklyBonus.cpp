@@ -325,7 +325,7 @@ void LDPopupWeeklyBonus::OnClickDailyRewardWeeklyInBroad(int index) {
 }
 
 void LDPopupWeeklyBonus::UpdateUIGetReward(int index) {
-    if (LDServiceHooks::ConfirmNotification) LDServiceHooks::ConfirmNotification();
+    if (*LDServiceHooks::ConfirmNotification) (*LDServiceHooks::ConfirmNotification)();
     lsDayOfWeekly[static_cast<std::size_t>(index)] =
         static_cast<std::int32_t>(LDEnumDayBonus::RECEIVED);
     showClaimButtons(false);

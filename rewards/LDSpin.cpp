@@ -60,13 +60,13 @@ void LDSpin::awake() {
 
 void LDSpin::onEnable() {
     completeTicket_ =
-        LDAdsManager::ShowAdsCompleteSpinEvent.Attach([this] { ShowPopupGetSpinComplete(); });
-    failTicket_ = LDAdsManager::ShowAdsFailSpinEvent.Attach([this] { ShowPopupGetSpinFail(); });
+        LDAdsManager::ShowAdsCompleteSpinEvent->Attach([this] { ShowPopupGetSpinComplete(); });
+    failTicket_ = LDAdsManager::ShowAdsFailSpinEvent->Attach([this] { ShowPopupGetSpinFail(); });
 }
 
 void LDSpin::onDisable() {
-    LDAdsManager::ShowAdsCompleteSpinEvent.Detach(completeTicket_);
-    LDAdsManager::ShowAdsFailSpinEvent.Detach(failTicket_);
+    LDAdsManager::ShowAdsCompleteSpinEvent->Detach(completeTicket_);
+    LDAdsManager::ShowAdsFailSpinEvent->Detach(failTicket_);
 }
 
 void LDSpin::update() {
@@ -175,7 +175,7 @@ void LDSpin::SpinClick() {
 void LDSpin::Spinning() {
     LDDataManager::setOutOfMoveSpin(LDDataManager::getOutOfMoveSpin() + 1);
     LDTimeManager::getInstance()->saveNewLastRewardSpin();
-    if (LDServiceHooks::OnEventSpin) LDServiceHooks::OnEventSpin(1);
+    if (*LDServiceHooks::OnEventSpin) (*LDServiceHooks::OnEventSpin)(1);
     const auto wheel = static_cast<std::size_t>(_IndexReward - 1);
     if (wheel < lsR2.size() && lsR2[wheel])
         lsR2[wheel]->addTorque(eng::Random::shared().range(PowerSpinMin, PowerSpinMax));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "rewards/LDSpinUnit.h"
 #include "services/LDAdsEvent.h"
 
@@ -40,7 +41,7 @@ public:
     eng::Button* btnGetReward = nullptr;
     eng::Animator* Anim = nullptr;
     // Raised to (re)start the lamp ring's light show.
-    static inline bool UpdateUILight = false;
+    static inline eng::PerGame<bool> UpdateUILight{false};
     bool flagUpdateUI = false;
     std::int32_t _IndexReward = 1;
     std::int64_t Result = 0;

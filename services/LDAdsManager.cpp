@@ -7,7 +7,7 @@ namespace TARN::LUDO {
 
 namespace {
 
-ludo::ads::AdsService* service = nullptr;
+eng::PerGame<ludo::ads::AdsService*> service{nullptr};
 
 }  // namespace
 
@@ -21,9 +21,10 @@ ludo::ads::AdsService* LDAdsManager::Service() {
 
 void LDAdsManager::Reset() {
     service = nullptr;
-    for (LDAdsEvent* event : {&ShowAdsCompleteEvent, &ShowAdsFailEvent, &ShowAdsCompleteX2Event,
-                              &ShowAdsFailX2Event, &ShowAdsCompleteSpinEvent, &ShowAdsFailSpinEvent,
-                              &ShowAdsCompleteDailyRewardX2Event, &ShowAdsFailDailyRewardX2Event}) {
+    for (LDAdsEvent* event :
+         {&ShowAdsCompleteEvent.get(), &ShowAdsFailEvent.get(), &ShowAdsCompleteX2Event.get(),
+          &ShowAdsFailX2Event.get(), &ShowAdsCompleteSpinEvent.get(), &ShowAdsFailSpinEvent.get(),
+          &ShowAdsCompleteDailyRewardX2Event.get(), &ShowAdsFailDailyRewardX2Event.get()}) {
         event->Clear();
     }
     Reward = 0;
@@ -115,26 +116,27 @@ void LDAdsManager::PayReward(std::int64_t amount) {
 void LDAdsManager::CompleteMethod(bool completed, const std::string&) {
     if (completed) {
         LDDataManager::setPlayerGem(LDDataManager::getPlayerGem() + 1);
-        ShowAdsCompleteEvent.Raise();
+        ShowAdsCompleteEvent->Raise();
     } else {
-        ShowAdsFailEvent.Raise();
+        ShowAdsFailEvent->Raise();
     }
 }
 
 void LDAdsManager::CompleteMethodX2(bool completed, const std::string&) {
     // A video cut short still pays the single reward.
-    const std::int64_t amount = completed ? 2 * Reward : Reward;
-    if (IsGemReward(Reward)) {
+    const std::int64_t reward = Reward;
+    const std::int64_t amount = completed ? 2 * reward : reward;
+    if (IsGemReward(reward)) {
         LDDataManager::setPlayerGem(LDDataManager::getPlayerGem() + amount);
     } else {
         LDDataManager::setPlayerChip(LDDataManager::getPlayerChip() + amount);
     }
-    (completed ? ShowAdsCompleteX2Event : ShowAdsFailX2Event).Raise();
+    (completed ? ShowAdsCompleteX2Event.get() : ShowAdsFailX2Event.get()).Raise();
 }
 
 void LDAdsManager::CompleteMethodX2DailyReward(bool completed, const std::string&) {
     if (!completed) {
-        ShowAdsFailDailyRewardX2Event.Raise();
+        ShowAdsFailDailyRewardX2Event->Raise();
         return;
     }
     if (IsCurrency) {
@@ -142,17 +144,17 @@ void LDAdsManager::CompleteMethodX2DailyReward(bool completed, const std::string
     } else {
         LDDataManager::setPlayerChip(LDDataManager::getPlayerChip() + 2 * Reward);
     }
-    ShowAdsCompleteDailyRewardX2Event.Raise();
+    ShowAdsCompleteDailyRewardX2Event->Raise();
 }
 
 void LDAdsManager::CompleteMethodSpin(bool completed, const std::string&) {
-    (completed ? ShowAdsCompleteSpinEvent : ShowAdsFailSpinEvent).Raise();
+    (completed ? ShowAdsCompleteSpinEvent.get() : ShowAdsFailSpinEvent.get()).Raise();
 }
 
 void LDAdsManager::InterstitialClosed(const std::string&) {}
 
 void LDAdsManager::FollowLink(const std::string& link) {
-    if (LinkFollower) LinkFollower(link);
+    if (*LinkFollower) (*LinkFollower)(link);
 }
 
 }  // namespace TARN::LUDO

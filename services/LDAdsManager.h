@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Context.h"
 #include "services/LDAdsEvent.h"
 
 namespace ludo::ads {
@@ -18,19 +19,19 @@ namespace TARN::LUDO {
 // forms, which do).
 class LDAdsManager {
 public:
-    static inline LDAdsEvent ShowAdsCompleteEvent;
-    static inline LDAdsEvent ShowAdsFailEvent;
-    static inline LDAdsEvent ShowAdsCompleteX2Event;
-    static inline LDAdsEvent ShowAdsFailX2Event;
-    static inline LDAdsEvent ShowAdsCompleteSpinEvent;
-    static inline LDAdsEvent ShowAdsFailSpinEvent;
-    static inline LDAdsEvent ShowAdsCompleteDailyRewardX2Event;
-    static inline LDAdsEvent ShowAdsFailDailyRewardX2Event;
-    static inline std::int64_t Reward = 0;
-    static inline bool IsCurrency = false;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsCompleteEvent;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsFailEvent;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsCompleteX2Event;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsFailX2Event;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsCompleteSpinEvent;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsFailSpinEvent;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsCompleteDailyRewardX2Event;
+    static inline eng::PerGame<LDAdsEvent> ShowAdsFailDailyRewardX2Event;
+    static inline eng::PerGame<std::int64_t> Reward{0};
+    static inline eng::PerGame<bool> IsCurrency{false};
     // Where a tapped advertisement's link into the game ("ludo://spin", ...) goes: the
     // screen on show installs it; without one a link is dropped.
-    static inline std::function<void(const std::string& link)> LinkFollower;
+    static inline eng::PerGame<std::function<void(const std::string& link)>> LinkFollower;
 
     // The service everything goes to, installed at start-up (not owned). Without one no
     // ad is available and every show does nothing.

@@ -13,7 +13,7 @@ namespace TARN::LUDO {
 
 namespace {
 
-ludo::purchase::PurchaseService* store = nullptr;
+eng::PerGame<ludo::purchase::PurchaseService*> store{nullptr};
 
 const char* labelOf(LDIAPManager::TEXT_REMOVE label) {
     static const char* const names[] = {"OK", "RETRY", "BUY", "RESTORE", "CLOSE"};
@@ -158,7 +158,7 @@ void LDIAPManager::showSuccess(const std::string& message) {
 }
 
 void LDIAPManager::OnClickButtonRemove() {
-    showAction("Do you want to remove ads with " + Price + "?", TEXT_REMOVE::BUY,
+    showAction("Do you want to remove ads with " + Price.get() + "?", TEXT_REMOVE::BUY,
                &LDIAPManager::OnClickBuyRemoveAds);
 }
 

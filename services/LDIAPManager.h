@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 
 namespace eng {
 class Button;
@@ -60,7 +61,7 @@ public:
     // The manager of the running menu; null when none is.
     static LDIAPManager* Instance();
     // The price the confirmation names, a setting.
-    static inline std::string Price = "$1";
+    static inline eng::PerGame<std::string> Price{"$1"};
 
     void OnClickButtonRemove();
     void OnClickButtonRestore();

@@ -3,8 +3,8 @@
 namespace TARN::LUDO {
 
 std::string LDServiceHooks::Text(std::string_view key, std::string_view fallback) {
-    if (LocalizedText) {
-        if (auto text = LocalizedText(key)) return *text;
+    if (*LocalizedText) {
+        if (auto text = (*LocalizedText)(key)) return *text;
     }
     return std::string(fallback);
 }

@@ -57,8 +57,9 @@ void LDButtonManager::onEnable() {
         }
         showText(VideoCompleteText(amount(2 * LDAdsManager::Reward, LDAdsManager::IsCurrency)));
     });
-    for (LDAdsEvent* failed : {&LDAdsManager::ShowAdsFailEvent, &LDAdsManager::ShowAdsFailX2Event,
-                               &LDAdsManager::ShowAdsFailDailyRewardX2Event})
+    for (LDAdsEvent* failed :
+         {&LDAdsManager::ShowAdsFailEvent.get(), &LDAdsManager::ShowAdsFailX2Event.get(),
+          &LDAdsManager::ShowAdsFailDailyRewardX2Event.get()})
         listen(*failed, [this] { onVideoFailed(); });
     // Only the menu has the features the advertisements link to.
     if (PopupMenuController != nullptr)

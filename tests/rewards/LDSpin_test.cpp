@@ -190,7 +190,7 @@ TEST_F(SpinTest, TheWheelStaysDeafToVideosWhileItsScreenIsInactive) {
     LDAdsManager::ShowRewardVideoSpin();
     ads.finishVideo(true);
     EXPECT_FALSE(spin->ButtonSpin->gameObject()->activeSelf());
-    EXPECT_EQ(LDAdsManager::ShowAdsCompleteSpinEvent.HandlerCount(), 0u);
+    EXPECT_EQ(LDAdsManager::ShowAdsCompleteSpinEvent->HandlerCount(), 0u);
 }
 
 TEST_F(SpinTest, TheLampRingRestartsItsShowWhenTheWheelAsks) {

@@ -183,7 +183,7 @@ TEST_F(RewardsEndToEnd, OneSpinOneWeeklyPayoutAndTwoVideosOneWatchedOneClosedEar
     // The one-gem video, closed after two seconds: no gem, the not-complete answer.
     ASSERT_TRUE(waitFor([&] { return videoReady(); }));
     int failed = 0;
-    const auto ticket = LDAdsManager::ShowAdsFailEvent.Attach([&] { ++failed; });
+    const auto ticket = LDAdsManager::ShowAdsFailEvent->Attach([&] { ++failed; });
     offer->Load();
     offer->OnClickWatchVideo([] {
         if (LDAdsManager::CheckRewardVideo()) LDAdsManager::ShowRewardVideo();
@@ -198,7 +198,7 @@ TEST_F(RewardsEndToEnd, OneSpinOneWeeklyPayoutAndTwoVideosOneWatchedOneClosedEar
     run(6);
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(gems(), gemsBefore);
-    LDAdsManager::ShowAdsFailEvent.Detach(ticket);
+    LDAdsManager::ShowAdsFailEvent->Detach(ticket);
 
     // The menu's banner comes from the server too.
     LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Bottom);

@@ -27,14 +27,15 @@ protected:
             LDAdsEvent* event;
             const char* name;
         };
-        for (Named n : {Named{&LDAdsManager::ShowAdsCompleteEvent, "complete"},
-                        Named{&LDAdsManager::ShowAdsFailEvent, "fail"},
-                        Named{&LDAdsManager::ShowAdsCompleteX2Event, "completeX2"},
-                        Named{&LDAdsManager::ShowAdsFailX2Event, "failX2"},
-                        Named{&LDAdsManager::ShowAdsCompleteSpinEvent, "completeSpin"},
-                        Named{&LDAdsManager::ShowAdsFailSpinEvent, "failSpin"},
-                        Named{&LDAdsManager::ShowAdsCompleteDailyRewardX2Event, "completeDaily"},
-                        Named{&LDAdsManager::ShowAdsFailDailyRewardX2Event, "failDaily"}}) {
+        for (Named n :
+             {Named{&LDAdsManager::ShowAdsCompleteEvent.get(), "complete"},
+              Named{&LDAdsManager::ShowAdsFailEvent.get(), "fail"},
+              Named{&LDAdsManager::ShowAdsCompleteX2Event.get(), "completeX2"},
+              Named{&LDAdsManager::ShowAdsFailX2Event.get(), "failX2"},
+              Named{&LDAdsManager::ShowAdsCompleteSpinEvent.get(), "completeSpin"},
+              Named{&LDAdsManager::ShowAdsFailSpinEvent.get(), "failSpin"},
+              Named{&LDAdsManager::ShowAdsCompleteDailyRewardX2Event.get(), "completeDaily"},
+              Named{&LDAdsManager::ShowAdsFailDailyRewardX2Event.get(), "failDaily"}}) {
             n.event->Attach([this, name = n.name] { raised.push_back(name); });
         }
     }
@@ -92,7 +93,7 @@ TEST_F(AdsManagerTest, HandlersRunInAttachmentOrderAndDetachedOnesNoMore) {
     event.Detach(first);
     event.Raise();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
-    LDAdsManager::ShowAdsFailEvent.Raise();
+    LDAdsManager::ShowAdsFailEvent->Raise();
 }
 
 TEST_F(AdsManagerTest, RemovedAdsStopBannersAndInterstitialsButNotRewardedVideos) {

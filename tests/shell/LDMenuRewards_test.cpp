@@ -134,7 +134,7 @@ TEST_F(MenuRewards, AnAdvertisementsLinkOpensTheFeatureItShowsWhileTheMenuIsOn) 
     EXPECT_EQ(LDBetteryManager::getCurrentRule(), LDRuleEnum::CHINA);
 
     runner_.reset();
-    EXPECT_FALSE(LDAdsManager::LinkFollower) << "a menu that is gone follows no link";
+    EXPECT_FALSE(*LDAdsManager::LinkFollower) << "a menu that is gone follows no link";
 }
 
 TEST_F(MenuRewards, TheRemoveAdsButtonBuysAfterTheConfirmationAndTheBannerGoes) {
