@@ -90,7 +90,8 @@ set(LUDO_GAME_LAYERS core data services board match online rewards shell)
 # tests on top of it.
 function(ludo_game_libraries)
     set(below ludo_engine nlohmann_json::nlohmann_json)
-    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
+    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform_ads ludo_platform_purchase
+                ludo_platform)
         if(TARGET ${lib})
             list(APPEND below ${lib})
         endif()

@@ -35,6 +35,8 @@
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDUIPlayerController.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -53,6 +55,7 @@ std::int64_t bet() {
 }  // namespace
 
 void LDGameLogicController::awake() {
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
     isExit = false;
     isFirstHorse = false;
 }
@@ -765,6 +768,7 @@ std::vector<LDPlayerController*> LDGameLogicController::ShortListPlayer(
 }
 
 void LDGameLogicController::LoadMenuScene() {
+    LDAdsManager::ShowInterstitialIfAllowed();
     LDListChooseColorManager::getInstance()->resetListChooseColor();
     eng::Runtime& rt = runtime();
     if (rt.hasScene("menuscene")) rt.loadScene("menuscene");
@@ -774,6 +778,7 @@ void LDGameLogicController::LoadNewGameAgain() {
     LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::BUTTON);
     LDBetteryManager::setCurrentTableIndex(static_cast<int>(ListPlayer.size()) - 2);
     LDListChooseColorManager::getInstance()->resetListChooseColor();
+    LDAdsManager::ShowInterstitialIfAllowed();
     eng::Runtime& rt = runtime();
     const std::string scene = rt.sceneName();
     if (!scene.empty() && rt.hasScene(scene)) rt.loadScene(scene);

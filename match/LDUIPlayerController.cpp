@@ -11,6 +11,7 @@
 #include "match/LDPlayerController.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDResourcePictures.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -58,6 +59,7 @@ void LDUIPlayerController::awake() {
 
 void LDUIPlayerController::OpenChat(bool emoji) {
     if (PlayerController == nullptr || PlayerController->GameLogicController == nullptr) return;
+    LDAdsManager::HideAds();
     LDChatManager::CurrentTarget = PlayerController->PlayerManager.PlayerColorEnum;
     LDPopupGameController* popups =
         PlayerController->GameLogicController->PopupGameController.get();

@@ -11,6 +11,7 @@
 #include "engine/Context.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "services/LDAdsManager.h"
 
 namespace eng {
 class AssetStore;
@@ -49,7 +50,8 @@ public:
     // information and makes the dice random service, which is what the web service's own
     // initialisation does.
     static inline eng::PerGame<std::function<void()>> TouchWebService;
-    static inline eng::PerGame<std::function<void()>> InitAds;
+    // The advertising manager's by default.
+    static inline eng::PerGame<std::function<void()>> InitAds{&LDAdsManager::InitAds};
 
     // Where a start-up failure is shown.
     eng::Handle<eng::Text> Message;

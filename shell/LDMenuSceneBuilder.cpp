@@ -31,6 +31,17 @@
 #include "match/LDPopupProfileManager.h"
 #include "match/LDPopupResultManager.h"
 #include "match/LDPopupSettingManager.h"
+#include "rewards/LDPopupDailyRewardManager.h"
+#include "rewards/LDPopupFreeChipManager.h"
+#include "rewards/LDPopupWeeklyBonus.h"
+#include "rewards/LDRewardPopupsBuilder.h"
+#include "rewards/LDSpin.h"
+#include "rewards/LDSpinDice.h"
+#include "services/LDBuyButton.h"
+#include "services/LDIAPManager.h"
+#include "services/LDPopupNoVideoManager.h"
+#include "services/LDRestoreAds.h"
+#include "services/LDStorePaymentPopup.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
 #include "shell/LDButtonChangeColorController.h"
@@ -447,6 +458,89 @@ struct Menu {
         popups->PopupRankingManager = popup;
     }
 
+    // The reward buttons of the menu, beside the play buttons.
+    void rewardButtons() {
+        eng::GameObject* group = node(root, "Rewards");
+        struct Item {
+            const char* name;
+            void (LDButtonManager::*action)();
+        };
+        const Item items[] = {
+            {"BtnSpin", &LDButtonManager::ShowPopupSpin},
+            {"BtnSpinDice", &LDButtonManager::ShowPopupSpinDice},
+            {"BtnFreeChip", &LDButtonManager::ShowPopupFreeChip},
+            {"BtnDailyReward", &LDButtonManager::ShowPopupDailyReward},
+            {"BtnDailyGift", &LDButtonManager::ShowPopupDailyGift},
+            {"BtnRemoveAds", &LDButtonManager::OnPressButtonRemoveAds},
+            {"BtnRestore", &LDButtonManager::OnPressButtonRestoreAds},
+        };
+        for (const Item& item : items)
+            button(group, item.name, [b = buttons, action = item.action] { (b->*action)(); });
+    }
+
+    // A reward popup the rewards build themselves from the screen's objects; its animator
+    // joins the back key's list.
+    template <class T>
+    T* rewardPopup(T* popup) {
+        popups->Popups.push_back(need<eng::Animator>(popup->gameObject()));
+        return popup;
+    }
+
+    // A plain popup around a reward screen that opens and closes it.
+    LDPopupNoVideoManager* around(eng::Behaviour* screen, eng::Button::Listener onClose) {
+        auto* plain = screen->gameObject()->add<LDPopupNoVideoManager>();
+        plain->Anim = need<eng::Animator>(screen->gameObject());
+        close(screen, std::move(onClose));
+        return plain;
+    }
+
+    void rewardPopups() {
+        LDButtonManager* b = buttons;
+        eng::GameObject* mark = node(root, "Rewards/BtnDailyReward/Mark");
+        need<eng::Image>(mark);
+        LDPopupWeeklyBonus* weekly =
+            rewardPopup(LDRewardPopupsBuilder::BuildWeeklyBonus(root, mark));
+        button(panel(weekly), "Claims/BtnGetX2Reward", [b] { b->ShowPopupX2Reward(); });
+        popups->PopupDailyRewardManager = weekly;
+        popups->PopupDailyGift = rewardPopup(LDRewardPopupsBuilder::BuildDailyReward(root));
+        LDSpin* spin = rewardPopup(LDRewardPopupsBuilder::BuildSpin(root));
+        popups->PopupSpin = around(spin, [b] { b->ClosePopupSpin(); });
+        LDSpinDice* dice = rewardPopup(LDRewardPopupsBuilder::BuildSpinDice(root));
+        popups->PopupSpinDice = around(dice, [b] { b->ClosePopupSpinDice(); });
+        popups->PopupFreeChipManager = rewardPopup(LDRewardPopupsBuilder::BuildFreeChip(root));
+
+        auto* message = popup<LDPopupNoVideoManager>("PopupNoVideo");
+        message->TxtDes = text(panel(message), "TxtDes");
+        button(panel(message), "BtnClose", [b] { b->ClosePopupNoVideo(); });
+        popups->PopupNoVideoManager = message;
+        shop();
+    }
+
+    // The remove-ads purchase: its result popup (shown by activating it) and the store
+    // stand-in's payment sheet.
+    void shop() {
+        LDButtonManager* b = buttons;
+        eng::GameObject* result = node(root, "PopupResultShop");
+        eng::GameObject* resultPanel = result->childOrNew("Panel");
+        auto* iap = root->add<LDIAPManager>();
+        iap->btnRemoveAds = button(root, "Rewards/BtnRemoveAds");
+        iap->btnRemoveAds->gameObject()->add<LDBuyButton>();
+        iap->btnRestore = button(root, "Rewards/BtnRestore");
+        iap->btnRestore->gameObject()->add<LDRestoreAds>();
+        iap->_PopupShop = result;
+        iap->_txtDescription = text(resultPanel, "TxtDes");
+        iap->_btnAgain = button(resultPanel, "BtnAgain");
+        iap->_txtAgain = text(resultPanel, "BtnAgain/Text");
+        iap->_btnSuccess = button(resultPanel, "BtnSuccess", [b] { b->ClosePopupResultShop(); });
+        iap->_btnNo = button(resultPanel, "BtnNo", [b] { b->ClosePopupResultShop(); });
+        result->setActive(false);
+
+        auto* sheet = popup<LDStorePaymentPopup>("PopupPayment");
+        sheet->TxtDes = text(panel(sheet), "TxtDes");
+        sheet->BtnPay = button(panel(sheet), "BtnPay");
+        sheet->BtnCancel = button(panel(sheet), "BtnCancel");
+    }
+
     void loadingPopup() {
         auto* loading = popup<LDPopupLoading>("PopupLoading");
         loading->Offline = node(panel(loading), "Offline");
@@ -507,6 +601,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.buttons->PopupMenuController = menu.popups;
     menu.headerBar();
     menu.mainButtons();
+    menu.rewardButtons();
     // The popups in their drawing order, as the screen holds them.
     menu.rulePopup();
     menu.popups->PopupStatisticManager = menu.setupList("PopupStatistic", true);
@@ -527,6 +622,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.popups->PopupHowToPlayController =
         menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
     menu.rankingPopup();
+    menu.rewardPopups();
     menu.loadingPopup();
     LDPopupExit* quit =
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});

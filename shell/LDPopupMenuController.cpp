@@ -10,6 +10,8 @@
 #include "match/LDPopupExit.h"
 #include "match/LDSoundManager.h"
 #include "match/LDSpeedSettingManager.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 #include "services/LDRankingManager.h"
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDChooseGameManager.h"
@@ -34,7 +36,7 @@ void LDPopupMenuController::start() {
 
 eng::Routine LDPopupMenuController::ShowBannerLater() {
     co_await eng::RealSeconds(0.5);
-    if (ShowBanner && !LDDataManager::getRemoveAds()) ShowBanner();
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Bottom);
 }
 
 void LDPopupMenuController::update() {

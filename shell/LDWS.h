@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -15,9 +16,10 @@ public:
     // Touches the web service and makes the given call its only app-information-done
     // handler; false when there is no web service.
     static inline eng::PerGame<std::function<bool(std::function<void()>)>> ReplaceAppInfoDone;
-    // Whether advertising has a recorded consent, and recording one.
-    static inline eng::PerGame<std::function<bool()>> HasConsent;
-    static inline eng::PerGame<std::function<void(bool)>> SetConsent;
+    // Whether advertising has a recorded consent, and recording one: the advertising
+    // manager's by default.
+    static inline eng::PerGame<std::function<bool()>> HasConsent{&LDAdsManager::WasUserConsentSet};
+    static inline eng::PerGame<std::function<void(bool)>> SetConsent{&LDAdsManager::SetUserConsent};
 
     static void DoWhenWebServiceDone();
 

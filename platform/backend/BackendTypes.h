@@ -42,4 +42,20 @@ using wire::LeaderboardEntry;
 using wire::StatisticValue;
 using wire::TradeInfo;
 
+// A purchase kept against the account, signed by the server.
+struct PurchaseReceipt {
+    std::string productId;
+    std::string playerId;
+    std::string purchaseId;
+    std::string signature;
+};
+
+// One of the server's house advertisements.
+struct AdCreative {
+    std::string id;
+    std::string kind;  // "banner", "interstitial", "rewarded"
+    std::string picture;
+    std::string link;
+};
+
 }  // namespace ludo::backend

@@ -396,4 +396,41 @@ void HttpBackendClient::cancelTrade(const std::string& tradeId, Callback<TradeIn
                        parseTrade);
 }
 
+namespace {
+
+PurchaseReceipt parseReceipt(const Json& json) {
+    return {json.at("productId").get<std::string>(), json.at("playerId").get<std::string>(),
+            json.at("purchaseId").get<std::string>(), json.at("signature").get<std::string>()};
+}
+
+}  // namespace
+
+void HttpBackendClient::buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) {
+    request<PurchaseReceipt>("/v1/purchases/buy", Json{{"productId", productId}}.dump(),
+                             std::move(done),
+                             [](const Json& json) { return parseReceipt(json.at("receipt")); });
+}
+
+void HttpBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done) {
+    request<std::vector<PurchaseReceipt>>("/v1/purchases/get", "{}", std::move(done),
+                                          [](const Json& json) {
+                                              std::vector<PurchaseReceipt> receipts;
+                                              for (const auto& receipt : json.at("receipts"))
+                                                  receipts.push_back(parseReceipt(receipt));
+                                              return receipts;
+                                          });
+}
+
+void HttpBackendClient::nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) {
+    request<std::optional<AdCreative>>(
+        "/v1/ads/next", Json{{"kind", kind}}.dump(), std::move(done),
+        [](const Json& json) -> std::optional<AdCreative> {
+            const Json& creative = json.at("creative");
+            if (creative.is_null()) return std::nullopt;
+            return AdCreative{
+                creative.at("id").get<std::string>(), creative.at("kind").get<std::string>(),
+                creative.at("picture").get<std::string>(), creative.at("link").get<std::string>()};
+        });
+}
+
 }  // namespace ludo::backend

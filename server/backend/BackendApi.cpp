@@ -192,6 +192,9 @@ public:
             {"/v1/trades/get", &Call::getTrade},
             {"/v1/trades/accept", &Call::acceptTrade},
             {"/v1/trades/cancel", &Call::cancelTrade},
+            {"/v1/purchases/buy", &Call::buyProduct},
+            {"/v1/purchases/get", &Call::getPurchases},
+            {"/v1/ads/next", &Call::nextAd},
         };
         auto route = routes.find(path);
         if (route == routes.end()) throw ApiFailure{404, "UnknownOperation", "no such operation"};
@@ -354,6 +357,14 @@ private:
             trade.allowedPlayerIds.end()) {
             invalid("a player cannot trade with itself");
         }
+        // A purchase belongs to the account that paid for it.
+        for (const auto& item : storage().inventory(player_)) {
+            if (PurchaseReceipts::isPurchaseItem(item.itemId) &&
+                std::find(trade.offeredInstanceIds.begin(), trade.offeredInstanceIds.end(),
+                          item.instanceId) != trade.offeredInstanceIds.end()) {
+                throw ApiFailure{403, "NotTradable", "a purchase cannot be traded"};
+            }
+        }
         check(storage().openTrade(trade));
         return tradeAnswer(player_, trade.tradeId);
     }
@@ -387,6 +398,54 @@ private:
         return tradeAnswer(player_, tradeId);
     }
 
+    static OrderedJson receiptJson(const PurchaseReceipts::Receipt& receipt) {
+        return {{"productId", receipt.productId},
+                {"playerId", receipt.playerId},
+                {"purchaseId", receipt.purchaseId},
+                {"signature", receipt.signature}};
+    }
+
+    // The store stand-in's payment has been confirmed on the device: the purchase is
+    // kept against the account once, and buying an owned product answers its receipt.
+    ApiResponse buyProduct() {
+        auto product = fields_.text("productId", 64);
+        const auto& sold = limits().purchaseProducts;
+        if (std::find(sold.begin(), sold.end(), product) == sold.end()) {
+            throw ApiFailure{404, "UnknownProduct", "no such product"};
+        }
+        const std::string item = PurchaseReceipts::itemOf(product);
+        for (const auto& owned : storage().inventory(player_)) {
+            if (owned.itemId == item) {
+                return answer(200,
+                              {{"receipt", receiptJson(api_.receipts_.receipt(player_, owned))}});
+            }
+        }
+        auto granted = storage().grantItems(player_, item, 1, now_);
+        if (!granted || granted->empty()) throw refusalFailure(StorageRefusal::PlayerNotFound);
+        return answer(
+            200, {{"receipt", receiptJson(api_.receipts_.receipt(player_, granted->front()))}});
+    }
+
+    ApiResponse getPurchases() {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& receipt : api_.receipts_.receipts(player_, storage().inventory(player_))) {
+            list.push_back(receiptJson(receipt));
+        }
+        return answer(200, {{"receipts", std::move(list)}});
+    }
+
+    ApiResponse nextAd() {
+        auto kind = fields_.text("kind", 16);
+        if (!HouseAds::KnownKind(kind)) invalid("kind must be banner, interstitial or rewarded");
+        auto creative = api_.houseAds_.next(kind);
+        if (!creative) return answer(200, {{"creative", nullptr}});
+        return answer(200, {{"creative",
+                             {{"id", creative->id},
+                              {"kind", creative->kind},
+                              {"picture", creative->picture},
+                              {"link", creative->link}}}});
+    }
+
     BackendApi& api_;
     Fields fields_;
     std::string player_;
@@ -399,7 +458,10 @@ BackendApi::BackendApi(BackendStorage& storage, BackendSettings settings, Now no
       now_(std::move(now)),
       limiter_(settings_.requestsPerSecond, settings_.requestBurst),
       newAccounts_(settings_.newAccountsPerAddressPerMinute / 60,
-                   settings_.newAccountsPerAddressPerMinute) {}
+                   settings_.newAccountsPerAddressPerMinute),
+      // Without a kept key (tests), receipts are good for this process only.
+      receipts_(settings_.receiptKey.empty() ? randomHex(32) : settings_.receiptKey),
+      houseAds_(HouseAds::DefaultCreatives(), settings_.adsFillRate) {}
 
 std::vector<ApiResponse> BackendApi::handleBatch(const std::vector<Request>& requests) {
     std::vector<ApiResponse> responses;

@@ -37,6 +37,11 @@ public:
             ->capture_default_str()
             ->check(settingRange(1, 1e9));
 
+        app.add_option("--ads-fill-rate", settings.adsFillRate,
+                       "share of advertising requests answered with a house creative")
+            ->capture_default_str()
+            ->check(CLI::Range(0.0, 1.0));
+
         grant_ = app.add_subcommand("grant-item",
                                     "grant item instances to a player in --data-dir and exit");
         grant_->add_option("--player", player_, "player identifier")->required();

@@ -8,6 +8,7 @@
 #include "server/backend/BackendApi.h"
 #include "server/backend/BackendHttpServer.h"
 #include "server/backend/PostgresStorage.h"
+#include "server/backend/PurchaseReceipts.h"
 #include "server/backend/SqliteStorage.h"
 
 namespace ludo::server {
@@ -30,6 +31,10 @@ BackendService::BackendService(boost::asio::io_context& io, const std::string& d
     schemaVersion_ = isPostgres(settings.storage) ? PostgresStorage::schemaVersion()
                                                   : SqliteStorage::schemaVersion();
     storage_ = openStorage(dataDir, settings.storage);
+    if (settings.receiptKey.empty()) {
+        std::filesystem::create_directories(dataDir);
+        settings.receiptKey = PurchaseReceipts::loadOrCreateKey(dataDir);
+    }
     api_ = std::make_unique<BackendApi>(*storage_, std::move(settings), unixSeconds);
     http_ = std::make_unique<BackendHttpServer>(io, *api_);
 }

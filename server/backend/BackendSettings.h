@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ludo::server {
 
@@ -39,6 +40,13 @@ struct BackendSettings {
     std::size_t maxAvatarUrlBytes = 1024;
     std::size_t maxTradeInstances = 20;
     std::size_t maxTradeAllowedPlayers = 20;
+
+    // Products the store stand-in sells, and the key that signs their receipts (empty:
+    // the one kept in the data folder).
+    std::vector<std::string> purchaseProducts = {"RemoveAds"};
+    std::string receiptKey;
+    // Share of advertising requests answered with one of our house creatives.
+    double adsFillRate = 1.0;
 
     // A connection that sends nothing for this long is closed.
     int idleTimeoutSeconds = 30;

@@ -361,6 +361,81 @@ TEST(SqliteStorageTest, SchemaIsVersionedAndANewerFileIsRefused) {
     EXPECT_THROW(SqliteStorage{file}, ludo::server::StorageError);
 }
 
+TEST_F(BackendApiTest, APurchaseIsKeptOnceAgainstTheAccountAsASignedReceipt) {
+    auto ticket = login("buyer");
+    auto buy = [&](const std::string& product) {
+        return post("/v1/purchases/buy", Json{{"productId", product}}.dump(), ticket);
+    };
+    auto first = buy("RemoveAds");
+    ASSERT_EQ(first.status, 200) << first.body;
+    const Json receipt = Json::parse(first.body)["receipt"];
+    EXPECT_EQ(receipt["productId"], "RemoveAds");
+    EXPECT_EQ(receipt["signature"].get<std::string>().size(), 64u);
+    // Buying what is owned answers the same receipt; nothing is kept twice.
+    EXPECT_EQ(Json::parse(buy("RemoveAds").body)["receipt"], receipt);
+    EXPECT_EQ(code(buy("FreeGold")), "UnknownProduct");
+
+    // The same device on a fresh install gets it back; another account has none.
+    auto owned = post("/v1/purchases/get", "{}", login("buyer"));
+    EXPECT_EQ(Json::parse(owned.body)["receipts"], Json::array({receipt}));
+    auto other = post("/v1/purchases/get", "{}", login("someone else"));
+    EXPECT_EQ(Json::parse(other.body)["receipts"], Json::array());
+
+    // A purchase cannot be handed to another account.
+    now_ += 10;
+    auto otherId =
+        Json::parse(post("/v1/login", Json{{"titleId", "T1"}, {"deviceId", "someone else"}}.dump())
+                        .body)["playerId"];
+    auto trade =
+        post("/v1/trades/open",
+             Json{{"allowedPlayerIds", {otherId}}, {"offeredInstanceIds", {receipt["purchaseId"]}}}
+                 .dump(),
+             ticket);
+    EXPECT_EQ(code(trade), "NotTradable");
+}
+
+TEST_F(BackendApiTest, ReceiptsAreSignedWithTheKeptKey) {
+    ludo::server::PurchaseReceipts receipts(
+        ludo::server::PurchaseReceipts::loadOrCreateKey(dir_.path() + "/keys"));
+    ludo::server::ItemInstance item{"i1", "purchase:RemoveAds", ""};
+    auto signed_ = receipts.receipt("p1", item);
+    EXPECT_TRUE(receipts.verify(signed_));
+    // The key survives a restart; a changed field or another key fails.
+    ludo::server::PurchaseReceipts again(
+        ludo::server::PurchaseReceipts::loadOrCreateKey(dir_.path() + "/keys"));
+    EXPECT_TRUE(again.verify(signed_));
+    auto forged = signed_;
+    forged.playerId = "p2";
+    EXPECT_FALSE(receipts.verify(forged));
+    EXPECT_FALSE(ludo::server::PurchaseReceipts(std::string(64, 'k')).verify(signed_));
+}
+
+TEST_F(BackendApiTest, HouseAdsAnswerACreativeOfTheKindAtTheFillRate) {
+    auto ticket = login("viewer");
+    auto next = [&](const std::string& kind) {
+        now_ += 1;
+        return post("/v1/ads/next", Json{{"kind", kind}}.dump(), ticket);
+    };
+    for (const char* kind : {"banner", "interstitial", "rewarded"}) {
+        auto creative = Json::parse(next(kind).body)["creative"];
+        ASSERT_TRUE(creative.is_object()) << kind;
+        EXPECT_EQ(creative["kind"], kind);
+        EXPECT_FALSE(creative["picture"].get<std::string>().empty());
+        EXPECT_EQ(creative["link"].get<std::string>().rfind("ludo://", 0), 0u);
+    }
+    EXPECT_EQ(code(next("popup")), "InvalidRequest");
+
+    ludo::server::HouseAds none(ludo::server::HouseAds::DefaultCreatives(), 0);
+    ludo::server::HouseAds half(ludo::server::HouseAds::DefaultCreatives(), 0.5, 7);
+    int filled = 0;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(none.next("banner"));
+        filled += half.next("rewarded") ? 1 : 0;
+    }
+    EXPECT_GT(filled, 400);
+    EXPECT_LT(filled, 600);
+}
+
 TEST(PostgresStorageTest, AnOlderDatabaseIsMigratedAndANewerOneRefused) {
     TestPostgres postgres;
     if (!postgres.available()) GTEST_SKIP() << postgres.why();

@@ -19,6 +19,8 @@ PictureCatalog PictureCatalog::standard() {
     addUiPictures(catalog);
     addFacePictures(catalog);
     addMenuPictures(catalog);
+    addRewardPictures(catalog);
+    addAdPictures(catalog);
     std::set<std::string> names;
     for (const Picture& picture : catalog.pictures_)
         if (!names.insert(picture.name).second)
