@@ -13,9 +13,9 @@
 #include "match/LDGameLogicController.h"
 #include "match/LDGameSceneBuilder.h"
 #include "match/LDOfflineMatchRun.h"
-#include "match/LDPlayerController.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
+#include "match/LDVibrationManager.h"
 #include "services/WebConfig.h"
 
 namespace app {
@@ -63,8 +63,8 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
         if (audio_ != nullptr) audio_->play(cue);
     };
-    LDPlayerController::Vibrate = [this](int milliseconds) {
-        if (!LDDataManager::getVibration()) return;
+    // The vibration switch is read by the manager before it calls the output.
+    LDVibrationManager::Output = [this](int milliseconds) {
         if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
             eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
     };
@@ -74,7 +74,7 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 
 GameSession::~GameSession() {
     LDSoundManager::getInstance()->Output = nullptr;
-    LDPlayerController::Vibrate = nullptr;
+    LDVibrationManager::Output = nullptr;
     eng::SettingsStore::install(nullptr);
 }
 
