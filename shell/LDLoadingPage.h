@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/AssetBundle.h"
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+
+namespace eng {
+class Runtime;
+class Text;
+}  // namespace eng
+
+namespace TARN::LUDO {
+
+// The start-up screen: sets the bundle keys when it is made, then starts the services the
+// later screens rely on, draws the run's gender, loads the seven protected bundles (and
+// fills the screen registry from them) and opens the menu three seconds later. When a
+// bundle cannot be loaded it says which on screen and in the log and goes no further.
+class LDLoadingPage : public eng::Behaviour {
+public:
+    // The screen registry, filled from the bundles' first scene paths.
+    static inline std::string SceneMenu;
+    static inline std::string SceneGameOnline;
+    static inline std::string ScenePlayIndia;
+    static inline std::string ScenePlayChina;
+    static inline std::string ScenePlayGermany;
+    // The data bundle: the text assets (language tables, names).
+    static inline std::optional<eng::AssetBundle> bundleLoadText;
+
+    // The offline and the online board of the current rule set.
+    static std::string GAMESCENE();
+    static std::string GAMESCENEONLINE();
+    static std::optional<std::string> GetLanguageFromAssetBundle(std::string_view name);
+    // Empties the registry and the data bundle, as at the start of a run.
+    static void ResetRegistry();
+
+    // The read-only folder the bundle files are installed in.
+    static inline std::filesystem::path StreamingAssets;
+    // Start-up calls into the services layer, installed by the program. The web service
+    // touch must make the build identifier known; by default it fills the device
+    // information and makes the dice random service, which is what the web service's own
+    // initialisation does.
+    static inline std::function<void()> TouchWebService;
+    static inline std::function<void()> InitAds;
+
+    // Where a start-up failure is shown.
+    eng::Handle<eng::Text> Message;
+
+    void awake() override;
+    void start() override;
+
+    // The path the bundle file can be read from: on the desktop the installed file itself,
+    // never a copy. Nothing when it is not there.
+    static std::optional<std::filesystem::path> CopyData(std::string_view baseName,
+                                                         std::string_view extension);
+    // Loads the seven bundles into the runtime's assets and fills the registry; false, with
+    // nothing loaded, when one of them is missing or damaged.
+    bool AssetBundle();
+    // Why the bundle step stopped, for the player; empty while all is well.
+    const std::string& Failure() const { return failure_; }
+
+    // The start-up screen: this page, the splash companion, a title and the message line.
+    static void BuildScreen(eng::Runtime& runtime);
+
+private:
+    eng::Routine LoadMenuAfterPause();
+    void fail(std::string_view file, const std::string& why);
+
+    std::string failure_;
+};
+
+}  // namespace TARN::LUDO
