@@ -11,12 +11,13 @@
 #include "engine/Tween.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameSceneBuilder.h"
 #include "match/LDOfflineMatchRun.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
 #include "services/WebConfig.h"
+#include "shell/LDMenuSceneBuilder.h"
+#include "shell/LDScenes.h"
 
 namespace app {
 
@@ -24,7 +25,6 @@ using namespace TARN::LUDO;
 
 namespace {
 
-constexpr const char* kSceneName = "OfflineGame";
 // How far the board moves while the device "vibrates", canvas units.
 constexpr double kShakeStrength = 10;
 
@@ -68,8 +68,8 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
         if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
             eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
     };
-    runtime_.registerScene(kSceneName, [](eng::Runtime& rt) { LDGameSceneBuilder::Build(rt); });
-    runtime_.loadScene(kSceneName);
+    LDMenuSceneBuilder::RegisterScenes(runtime_);
+    runtime_.loadScene(options.menu ? LDScenes::SceneMenu : LDScenes::GAMESCENE());
 }
 
 GameSession::~GameSession() {

@@ -162,26 +162,31 @@ bool ScriptRunner::run(std::istream& script, const std::string& name) {
 bool ScriptRunner::runBlock(const std::vector<Line>& lines, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         const Line& line = lines[i];
-        if (line.words[0] != "repeat-until-active") {
-            if (line.words[0] == "end") return fail(line, "end without repeat-until-active");
+        auto repeats = [](const Line& l) {
+            return l.words[0] == "repeat-until-active" || l.words[0] == "repeat-until-open";
+        };
+        if (!repeats(line)) {
+            if (line.words[0] == "end") return fail(line, "end without repeat-until-...");
             if (!runLine(line)) return false;
             continue;
         }
-        // The block runs again and again until the object is active.
+        // The block runs again and again until the object is active (or the popup open).
+        const bool untilOpen = line.words[0] == "repeat-until-open";
         std::size_t close = i + 1;
         for (int depth = 1; close < end; ++close) {
-            if (lines[close].words[0] == "repeat-until-active") ++depth;
+            if (repeats(lines[close])) ++depth;
             if (lines[close].words[0] == "end" && --depth == 0) break;
         }
-        if (close >= end) return fail(line, "repeat-until-active without end");
-        if (line.words.size() < 2) return fail(line, "repeat-until-active needs a path");
+        if (close >= end) return fail(line, line.words[0] + " without end");
+        if (line.words.size() < 2) return fail(line, line.words[0] + " needs a path");
         double timeout = kDefaultTimeout;
         if (line.words.size() > 2 && !number(line.words[2], timeout))
             return fail(line, "bad timeout");
         const double until = realNow() + timeout;
         for (;;) {
             eng::GameObject* target = resolve(line.words[1]);
-            if (target != nullptr && target->activeInHierarchy()) break;
+            if (untilOpen ? isOpen(target) : target != nullptr && target->activeInHierarchy())
+                break;
             if (!frontend_.running())
                 return fail(line, "the game ended before " + line.words[1] + " showed");
             if (realNow() >= until) return fail(line, "timed out waiting for " + line.words[1]);

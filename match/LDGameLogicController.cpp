@@ -7,6 +7,7 @@
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
 #include "board/LDIndexSliderController.h"
+#include "board/LDUIBoardPictures.h"
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
@@ -259,15 +260,12 @@ void LDGameLogicController::LoadPlayerUI() {
     }
     if (PopupGameController != nullptr && PopupGameController->PopupResultManager != nullptr)
         PopupGameController->PopupResultManager->LoadChip(bet());
-    if (LDBetteryManager::getCurrentRule() != LDRuleEnum::CHINA) return;
-    for (LDChessboradIndex* cell : ChessboardController->ListIndex) {
-        const int seat = ReturnPlayerIndexByTurn(cell->ColorEnum);
-        if (cell->ColorEnum == LDTurnEnum::UNKNOW || seat < 0) continue;
-        const auto table = static_cast<std::size_t>(ListPlayer[seat]->PlayerManager.ColorTableEnum);
-        eng::Image* picture = cell->gameObject()->get<eng::Image>();
-        if (picture != nullptr && table < LDConfig::GAMEPLAY::KEY_COLOR.size())
-            picture->setColor(LDConfig::GAMEPLAY::KEY_COLOR[table][0]);
-    }
+    if (auto* pictures = ChessboardController->gameObject()->get<LDUIChessboardController>())
+        pictures->LoadColors(*ChessboardController, [this](LDTurnEnum owner) {
+            const int seat = ReturnPlayerIndexByTurn(owner);
+            return seat < 0 ? LDColorTableEnum::WHITE
+                            : ListPlayer[seat]->PlayerManager.ColorTableEnum;
+        });
 }
 
 // ---------------------------------------------------------------- turns

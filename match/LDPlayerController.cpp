@@ -39,9 +39,12 @@ std::vector<LDType> toTypes(const std::vector<int>& values) {
     return types;
 }
 
+// The screen's part of that name when it lays one out, else a bare one.
 template <class T>
 T* part(eng::GameObject* parent, const char* name) {
-    return eng::Runtime::current().createObject(name, parent)->add<T>();
+    eng::GameObject* object = parent->childOrNew(name);
+    T* found = object->get<T>();
+    return found != nullptr ? found : object->add<T>();
 }
 
 }  // namespace
@@ -97,7 +100,7 @@ void LDPlayerController::LoadUserUI() {
     TxtPlayerChip->setText(LDMoneyFormats::MoneyFormat(PlayerManager.PlayerChip));
     TxtPlayerName->setText(PlayerManager.PlayerName);
     if (PlayerManager.ID_FB.empty())
-        ImgPlayer->setPicture("Avatar/" + std::to_string(PlayerManager.PlayerAvatarID));
+        ImgPlayer->setPicture("avatar/" + std::to_string(PlayerManager.PlayerAvatarID));
     AIStyle = PlayerManager.AIStyle;
     setMissCount(MissCount());
 }

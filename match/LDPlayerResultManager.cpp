@@ -1,5 +1,6 @@
 #include "match/LDPlayerResultManager.h"
 
+#include "board/LDResourcePictures.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDMoneyFormats.h"
 #include "engine/GameObject.h"
@@ -8,7 +9,6 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "match/LDPlayerManager.h"
-#include "match/LDResourcePictures.h"
 
 namespace TARN::LUDO {
 
@@ -44,7 +44,7 @@ void LDPlayerResultManager::LoadUI() {
     if (OutlineUser != nullptr) OutlineUser->setEnabled(isUser);
     TxtName->setText(PlayerName);
     Avatar->setPicture(LDResourcePictures::Picture(Resource, {1, PlayerAvatarID},
-                                                   "Avatar/" + std::to_string(PlayerAvatarID)));
+                                                   "avatar/" + std::to_string(PlayerAvatarID)));
     const int rule = static_cast<int>(LDBetteryManager::getCurrentRule());
     const int colour = static_cast<int>(PlayerColor);
     Chess->setPicture(LDResourcePictures::Picture(

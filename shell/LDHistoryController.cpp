@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "data/LDMoneyFormats.h"
@@ -11,7 +12,6 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "match/LDResourcePictures.h"
 #include "shell/LDPopupChessboardManager.h"
 
 namespace TARN::LUDO {

@@ -109,6 +109,19 @@ std::optional<std::filesystem::path> LDLoadingPage::CopyData(std::string_view ba
 
 bool LDLoadingPage::AssetBundle() {
     failure_.clear();
+    std::string file, why;
+    if (!LoadBundles(runtime().assets(), file, why)) {
+        fail(file, why);
+        return false;
+    }
+    return true;
+}
+
+bool LDLoadingPage::LoadBundles(eng::AssetStore& into, std::string& file, std::string& why) {
+    auto fail = [&](std::string_view name, std::string reason) {
+        file = name;
+        why = std::move(reason);
+    };
     // Staged apart, so a damaged set leaves nothing half loaded.
     eng::AssetStore staged;
     std::vector<std::string> firstScenes;
@@ -140,14 +153,14 @@ bool LDLoadingPage::AssetBundle() {
     for (std::size_t i = 0; i < firstScenes.size(); ++i) {
         const std::string& screen = firstScenes[i];
         if (screen.empty()) continue;
-        const std::string why = staged.screen(screen) ? missingPicture(staged, screen)
-                                                      : "its screen " + screen + " is not in it";
-        if (!why.empty()) {
-            fail(LDBundleFiles::kNames[i], why);
+        std::string problem = staged.screen(screen) ? missingPicture(staged, screen)
+                                                    : "its screen " + screen + " is not in it";
+        if (!problem.empty()) {
+            fail(LDBundleFiles::kNames[i], std::move(problem));
             return false;
         }
     }
-    runtime().assets().moveFrom(staged);
+    into.moveFrom(staged);
     ScenePlayIndia = firstScenes[0];
     ScenePlayChina = firstScenes[1];
     ScenePlayGermany = firstScenes[2];

@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 
 namespace eng {
+class AssetStore;
 class Runtime;
 class Text;
 }  // namespace eng
@@ -62,6 +63,10 @@ public:
     // Loads the seven bundles into the runtime's assets and fills the registry; false, with
     // nothing loaded, when one of them is missing or damaged.
     bool AssetBundle();
+    // The same into any store, for a program that opens a screen without the start-up one
+    // (UTILS::Encrypt initialised with the data key first); on failure `file` and `why` say
+    // what stopped it.
+    static bool LoadBundles(eng::AssetStore& into, std::string& file, std::string& why);
     // Why the bundle step stopped, for the player; empty while all is well.
     const std::string& Failure() const { return failure_; }
 

@@ -86,7 +86,7 @@ TEST_F(Screens, ResultSlotsHoldTheirPrizeAndTakeSeatsInOrder) {
     EXPECT_TRUE(first.isUser);
     EXPECT_TRUE(first.OutlineUser->enabled());
     EXPECT_FALSE(popup->ListPlayer[1]->OutlineUser->enabled());
-    EXPECT_EQ(first.Avatar->picture(), "Avatar/4");
+    EXPECT_EQ(first.Avatar->picture(), "avatar/4");
     EXPECT_EQ(first.Chess->picture(), "Chess/0/1");
     EXPECT_EQ(first.TxtChipInGame->text(), "+4.000") << "a slot keeps its prize whoever takes it";
     // A person short of the bet can only go back to the menu.
@@ -277,11 +277,11 @@ TEST_F(Screens, ASeatPanelShowsItsColoursAndThePersonsMarks) {
 TEST_F(Screens, APlayerCardShowsTheBuiltInAvatarOnlyWithoutAnAccountAvatar) {
     auto* card = object("Card")->add<LDPlayerUIController>();
     card->Initialize(7, "Ana", 1234567, "");
-    EXPECT_EQ(card->Avatar->picture(), "Avatar/7");
+    EXPECT_EQ(card->Avatar->picture(), "avatar/7");
     EXPECT_EQ(card->TxtGem->text(), "1.234.567");
     EXPECT_EQ(card->TxtName->text(), "Ana");
     card->Initialize(9, "Bo", 5, "user-9");
-    EXPECT_EQ(card->Avatar->picture(), "Avatar/7");
+    EXPECT_EQ(card->Avatar->picture(), "avatar/7");
     EXPECT_EQ(card->userid(), "user-9");
 }
 

@@ -68,7 +68,8 @@ TEST_F(ScreenLayout, EveryObjectTheBoardsLookUpIsInTheirScreen) {
         }
         // The builder kept the laid-out objects rather than making bare ones beside them.
         EXPECT_EQ(root->findChild("Board2/Dice")->transform().size(), (eng::Vec2{72, 72}));
-        EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
+        // The boards and the screen's background.
+        EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 6u : 2u);
     }
 }
 

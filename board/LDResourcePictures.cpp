@@ -1,4 +1,4 @@
-#include "match/LDResourcePictures.h"
+#include "board/LDResourcePictures.h"
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
