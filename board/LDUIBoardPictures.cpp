@@ -81,9 +81,19 @@ eng::Image* pictureChild(eng::GameObject* parent, const char* name, const std::s
     return imageOn(object, picture);
 }
 
+// A skin loader without a picture for the skin leaves the one the part has.
+void setPicture(eng::Image* image, const std::string& picture) {
+    if (!picture.empty()) image->setPicture(picture);
+}
+
+// Board parts are sized in cells, so the outline is a small fraction of one.
 void setOutline(eng::GameObject* object, bool on) {
     auto* outline = object->get<eng::Outline>();
-    if (on && outline == nullptr) outline = object->add<eng::Outline>();
+    if (on && outline == nullptr) {
+        outline = object->add<eng::Outline>();
+        const double d = 0.04 * object->transform().size().x;
+        outline->setEffectDistance({d, -d});
+    }
     if (outline != nullptr) outline->setEnabled(on);
 }
 
@@ -123,7 +133,7 @@ void LDUIChessboardIndexController::LoadForColor(LDColorTableEnum colour, LDInde
     switch (indexType) {
         case LDIndexType::BEGIN:
             if (r == LDRuleEnum::INDIA && skin) {
-                UI->setPicture(objectSkinTable.setSkin(skinEnum).setColor(colour).LoadUI());
+                setPicture(UI, objectSkinTable.setSkin(skinEnum).setColor(colour).LoadUI());
             } else {
                 UI->setColor(shade(colour, 0));
             }
@@ -135,7 +145,7 @@ void LDUIChessboardIndexController::LoadForColor(LDColorTableEnum colour, LDInde
             break;
         case LDIndexType::STAR:
             if (r == LDRuleEnum::INDIA && skin) {
-                UI->setPicture(whitePiece());
+                setPicture(UI, whitePiece());
             } else {
                 UI->setPicture(
                     LDResourcePictures::Picture(resources(Resource), {4, 9, 0, 0}, "cell/star"));
@@ -152,7 +162,7 @@ void LDUIChessboardIndexController::LoadForColor(LDColorTableEnum colour, LDInde
                     setOutline(Center->gameObject(), true);
                 }
             } else if (Center != nullptr && skin) {
-                UI->setPicture(Join == LDJoinChessEnum::NORMAL
+                setPicture(UI, Join == LDJoinChessEnum::NORMAL
                                    ? whitePiece()
                                    : objectSkinCurve.setSkin(skinEnum).setJoin(Join).LoadUI());
             }
@@ -165,7 +175,7 @@ void LDUIChessboardIndexController::LoadForColor(LDColorTableEnum colour, LDInde
                 ArrowEnd->gameObject()->setActive(true);
                 ArrowEnd->setColor(shade(colour, 0));
             }
-            if (skin) UI->setPicture(whitePiece());
+            if (skin) setPicture(UI, whitePiece());
             break;
     }
 }
@@ -176,11 +186,11 @@ void LDUIChessHouseController::LoadUI() {
     if (UI == nullptr) return;
     const LDSkinEnum skinEnum = LDDataManager::getEnumSkin();
     if (skinned()) {
-        UI->setPicture(objectSkin.setSkin(skinEnum).setColor(ColorTable).LoadUI());
+        setPicture(UI, objectSkin.setSkin(skinEnum).setColor(ColorTable).LoadUI());
         UI->setColor(eng::Color::white());
         if (objectSkin.fourSeats) UI->gameObject()->setActive(false);
         for (eng::Image* slot : Index) {
-            slot->setPicture(objectSkinSlot.setSkin(skinEnum).setColor(ColorTable).LoadUI());
+            setPicture(slot, objectSkinSlot.setSkin(skinEnum).setColor(ColorTable).LoadUI());
             slot->setColor(eng::Color::white());
         }
         return;
@@ -211,12 +221,12 @@ void LDUIChessEndController::LoadUI() {
             if (!skinned()) {
                 UI->setColor(shade(ColorTable, 0));
             } else if (EndChess == LDEndChessEnum::FISRT_END) {
-                UI->setPicture(objectSkin.setSkin(skinEnum).setColor(ColorTable).LoadUI());
+                setPicture(UI, objectSkin.setSkin(skinEnum).setColor(ColorTable).LoadUI());
             } else if (LDBetteryManager::getCurrentTableIndex() == 2) {
-                UI->setPicture(
-                    objectSkinArrow.setSkin(skinEnum).setColor(ColorTable).LoadUIBroad4());
+                setPicture(UI,
+                           objectSkinArrow.setSkin(skinEnum).setColor(ColorTable).LoadUIBroad4());
             } else {
-                UI->setPicture(objectSkinArrow.setSkin(skinEnum).setColor(ColorTable).LoadUI());
+                setPicture(UI, objectSkinArrow.setSkin(skinEnum).setColor(ColorTable).LoadUI());
             }
             break;
         case LDRuleEnum::GERMANY:
