@@ -119,6 +119,9 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
                                 const std::vector<eng::Vec2>& unit, double x0, double y0, double x1,
                                 double y1, eng::Color color) {
     if (unit.size() < 3 || color.a <= 0) return;
+    if (texture != nullptr && unit.size() == 4 && unit == fillPolygon(Fill::Horizontal, 1) &&
+        drawWhole(texture, frame, x0, y0, x1, y1, color))
+        return;
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(unit.size());
     const SDL_Color c = bytes(color);
@@ -138,6 +141,33 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
     }
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
+}
+
+bool SceneRenderer::drawWhole(SDL_Texture* texture, const Affine& frame, double x0, double y0,
+                              double x1, double y1, eng::Color color) {
+    // Only a map without shear is a turned rectangle.
+    const eng::Vec2 axes = frame.axisScale();
+    if (axes.x <= 0 || axes.y <= 0 ||
+        std::abs(frame.a * frame.c + frame.b * frame.d) > 1e-6 * axes.x * axes.y)
+        return false;
+    const bool mirrored = frame.a * frame.d - frame.b * frame.c < 0;
+    const double ppu = letterbox_.pixelsPerUnit;
+    const double w = (x1 - x0) * axes.x * ppu, h = (y1 - y0) * axes.y * ppu;
+    const eng::Vec2 centre = letterbox_.toPixel(frame.apply({(x0 + x1) / 2, (y0 + y1) / 2}));
+    const SDL_FRect target{static_cast<float>(centre.x - w / 2),
+                           static_cast<float>(centre.y - h / 2), static_cast<float>(w),
+                           static_cast<float>(h)};
+    const SDL_Color c = bytes(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // The canvas turns anticlockwise with y up, the screen clockwise with y down; a
+    // mirrored map is a turn of a picture flipped upside down.
+    const double angle = -frame.angle();
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SceneRenderer::drawImage(const DrawItem& item, float shade) {

@@ -53,6 +53,10 @@ private:
     void drawText(const DrawItem& item, float shade);
     void drawRing(const DrawItem& item, eng::Color color);
     void drawEffects(const Effects& effects);
+    // The whole texture on the local rectangle [x0, x1] x [y0, y1] as one copy, which the
+    // software renderer draws exactly at any texture size; false when the map shears.
+    bool drawWhole(SDL_Texture* texture, const Affine& frame, double x0, double y0, double x1,
+                   double y1, eng::Color color);
     // The unit-square polygon mapped onto the local rectangle [x0, x1] x [y0, y1].
     void drawPolygon(SDL_Texture* texture, const Affine& frame, const std::vector<eng::Vec2>& unit,
                      double x0, double y0, double x1, double y1, eng::Color color);

@@ -25,7 +25,8 @@ namespace TARN::LUDO {
 namespace {
 
 constexpr eng::Color kCream{0.9921569f, 0.9882353f, 0.8941177f, 1};
-constexpr int kWhitePiece = static_cast<int>(LDColorTableEnum::WHITE);
+// Token picture set 3 holds the rule sets 0..2 and then the finished tokens.
+constexpr int kFinishedSet = 3;
 // A token is drawn a little larger than its cell, its glow larger still.
 constexpr double kTokenSize = 1.05;
 constexpr double kGlowSize = 1.5;
@@ -44,18 +45,6 @@ eng::Color shade(LDColorTableEnum colour, int k) {
     if (c >= palettes.size() || k >= static_cast<int>(palettes[c].size()))
         return eng::Color::white();
     return palettes[c][static_cast<std::size_t>(k)];
-}
-
-const char* ruleName(LDRuleEnum r) {
-    switch (r) {
-        case LDRuleEnum::CHINA:
-            return "china";
-        case LDRuleEnum::GERMANY:
-            return "germany";
-        case LDRuleEnum::INDIA:
-            break;
-    }
-    return "india";
 }
 
 eng::GameObject* resources(eng::GameObject*& cached) {
@@ -103,18 +92,15 @@ void setOutline(eng::GameObject* object, bool on) {
 
 void LDUIChessController::LoadUI() {
     if (ChessManager == nullptr || UI == nullptr) return;
-    const int colour = static_cast<int>(ChessManager->ColorTable);
-    UI->setPicture(LDResourcePictures::Picture(
-        resources(Resource), {3, static_cast<int>(rule()), colour},
-        std::string("token/") + ruleName(rule()) + "/" + std::to_string(colour)));
+    UI->setPicture(LDResourcePictures::Token(resources(Resource), static_cast<int>(rule()),
+                                             static_cast<int>(ChessManager->ColorTable)));
     if (Arrow != nullptr) Arrow->setColor(shade(ChessManager->ColorTable, 0));
 }
 
 void LDUIChessController::LoadUIWin() {
     if (ChessManager == nullptr || UI == nullptr) return;
-    const int colour = static_cast<int>(ChessManager->ColorTable);
-    UI->setPicture(LDResourcePictures::Picture(resources(Resource), {3, 3, colour},
-                                               "token/finished/" + std::to_string(colour)));
+    UI->setPicture(LDResourcePictures::Token(resources(Resource), kFinishedSet,
+                                             static_cast<int>(ChessManager->ColorTable)));
 }
 
 // ---------------------------------------------------------------- cell
@@ -289,10 +275,16 @@ void LDUIChessboardController::Dress(LDChessboardController& board) {
         const eng::Vec2 size = object->transform().size();
         if (r == LDRuleEnum::CHINA)
             ui->Center = pictureChild(object, "Center", "house/slot", size * 0.55, 1);
-        if (r == LDRuleEnum::INDIA && cell->IndexType == LDIndexType::BEGIN)
+        // A cell is turned to face out along its arm; its arrows point the way a token
+        // goes: on from the start cell, and into the lane from the lane's entrance.
+        if (r == LDRuleEnum::INDIA && cell->IndexType == LDIndexType::BEGIN) {
             ui->Arrow = pictureChild(object, "Arrow", "cell/arrow", size * 0.7, 1, false);
-        if (r == LDRuleEnum::INDIA && cell->IndexType == LDIndexType::ARROW_END)
+            ui->Arrow->gameObject()->transform().setLocalEulerAngles({0, 0, 180});
+        }
+        if (r == LDRuleEnum::INDIA && cell->IndexType == LDIndexType::ARROW_END) {
             ui->ArrowEnd = pictureChild(object, "ArrowEnd", "cell/arrow_end", size * 0.7, 1, false);
+            ui->ArrowEnd->gameObject()->transform().setLocalEulerAngles({0, 0, 180});
+        }
         ui->LoadForColor(LDColorTableEnum::WHITE, cell->IndexType);
     }
     for (LDListIndex& lane : board.ListEnd) {

@@ -115,6 +115,12 @@ public:
         }
         return nullptr;
     }
+    // The component the screen gave the object, or a new one.
+    template <class T>
+    T* getOrAdd() {
+        T* found = get<T>();
+        return found != nullptr ? found : add<T>();
+    }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> found;

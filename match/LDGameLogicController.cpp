@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "board/LDChessHouseIndex.h"
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
 #include "board/LDIndexSliderController.h"
@@ -266,6 +267,19 @@ void LDGameLogicController::LoadPlayerUI() {
             return seat < 0 ? LDColorTableEnum::WHITE
                             : ListPlayer[seat]->PlayerManager.ColorTableEnum;
         });
+    // A seat's rank shows over its house.
+    for (std::size_t i = 0; i < ListPlayer.size() && i < TableControllers.size(); ++i) {
+        const LDTurnEnum seat = ListPlayer[i]->PlayerManager.PlayerColorEnum;
+        if (TableControllers[i] == nullptr ||
+            static_cast<std::size_t>(seat) >= ChessboardController->ListHouse.size())
+            continue;
+        const auto& slots = ChessboardController->ReturnCurrentListHouse(seat);
+        if (slots.empty()) continue;
+        eng::GameObject* house = slots.front()->gameObject()->parent();
+        eng::GameObject* base = house->findChild("Base");
+        TableControllers[i]->transform().setPosition(
+            (base != nullptr ? base : house)->transform().position());
+    }
 }
 
 // ---------------------------------------------------------------- turns

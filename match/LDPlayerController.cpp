@@ -42,9 +42,7 @@ std::vector<LDType> toTypes(const std::vector<int>& values) {
 // The screen's part of that name when it lays one out, else a bare one.
 template <class T>
 T* part(eng::GameObject* parent, const char* name) {
-    eng::GameObject* object = parent->childOrNew(name);
-    T* found = object->get<T>();
-    return found != nullptr ? found : object->add<T>();
+    return parent->childOrNew(name)->getOrAdd<T>();
 }
 
 }  // namespace
@@ -56,7 +54,7 @@ void LDPlayerController::awake() {
     if (ImgPlayer == nullptr) ImgPlayer = part<eng::Image>(seat, "ImgPlayer");
     if (TxtResult == nullptr) {
         TxtResult = part<eng::Text>(seat, "TxtResult");
-        OutlineResult = TxtResult->gameObject()->add<eng::Outline>();
+        OutlineResult = TxtResult->gameObject()->getOrAdd<eng::Outline>();
     }
     if (Anim == nullptr) Anim = seat->add<eng::Animator>();
     if (TimeBoardAvatar == nullptr) TimeBoardAvatar = part<eng::Image>(seat, "TimeBoardAvatar");

@@ -13,15 +13,15 @@
 namespace TARN::LUDO {
 
 void LDPlayerResultManager::awake() {
-    eng::Runtime& rt = runtime();
     if (Resource == nullptr) Resource = LDResourcePictures::Find();
-    if (Avatar == nullptr) Avatar = rt.createObject("Avatar", gameObject())->add<eng::Image>();
-    if (Chess == nullptr) Chess = rt.createObject("Chess", gameObject())->add<eng::Image>();
-    if (TxtChipInGame == nullptr)
-        TxtChipInGame = rt.createObject("TxtChipInGame", gameObject())->add<eng::Text>();
+    // The screen's parts when it lays them out, else bare ones.
+    auto part = [this](const char* name) { return gameObject()->childOrNew(name); };
+    if (Avatar == nullptr) Avatar = part("Avatar")->getOrAdd<eng::Image>();
+    if (Chess == nullptr) Chess = part("Chess")->getOrAdd<eng::Image>();
+    if (TxtChipInGame == nullptr) TxtChipInGame = part("TxtChipInGame")->getOrAdd<eng::Text>();
     if (TxtName == nullptr) {
-        TxtName = rt.createObject("TxtName", gameObject())->add<eng::Text>();
-        OutlineUser = TxtName->gameObject()->add<eng::Outline>();
+        TxtName = part("TxtName")->getOrAdd<eng::Text>();
+        OutlineUser = TxtName->gameObject()->getOrAdd<eng::Outline>();
         OutlineUser->setEnabled(false);
     }
 }
@@ -47,9 +47,7 @@ void LDPlayerResultManager::LoadUI() {
                                                    "avatar/" + std::to_string(PlayerAvatarID)));
     const int rule = static_cast<int>(LDBetteryManager::getCurrentRule());
     const int colour = static_cast<int>(PlayerColor);
-    Chess->setPicture(LDResourcePictures::Picture(
-        Resource, {3, rule, colour},
-        "Chess/" + std::to_string(rule) + "/" + std::to_string(colour)));
+    Chess->setPicture(LDResourcePictures::Token(Resource, rule, colour));
     SetChipInGame(ChipInGame);
 }
 

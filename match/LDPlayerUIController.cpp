@@ -13,8 +13,7 @@ void LDPlayerUIController::awake() {
     // The screen's parts when it lays them out, else bare ones.
     auto made = [this]<class T>(T*& field, const char* name) {
         if (field != nullptr) return;
-        eng::GameObject* object = gameObject()->childOrNew(name);
-        field = object->get<T>() != nullptr ? object->get<T>() : object->add<T>();
+        field = gameObject()->childOrNew(name)->template getOrAdd<T>();
     };
     made(Avatar, "Avatar");
     made(TxtGem, "TxtGem");

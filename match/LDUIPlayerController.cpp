@@ -29,8 +29,7 @@ void LDUIPlayerController::awake() {
     // The screen's parts when it lays them out, else bare ones.
     auto made = [this]<class T>(T*& field, const std::string& name) {
         if (field != nullptr) return;
-        eng::GameObject* object = gameObject()->childOrNew(name);
-        field = object->get<T>() != nullptr ? object->get<T>() : object->add<T>();
+        field = gameObject()->childOrNew(name)->template getOrAdd<T>();
     };
     auto image = [&](eng::Image*& field, const char* name) { made(field, name); };
     image(DicePos, "DicePos");

@@ -62,9 +62,7 @@ void LDHistoryController::Load(const LDGameHistoryData& entry) {
     TxtResult->setText(entry.IsUserWin == "True" ? "Win" : "\b\b\bLose");
     const int style = static_cast<int>(LDDataManager::getStyle());
     const int colour = static_cast<int>(entry.getColorEnum());
-    ImgChess->setPicture(LDResourcePictures::Picture(
-        LDResourcePictures::Find(), {3, style, colour},
-        "Chess/" + std::to_string(style) + "/" + std::to_string(colour)));
+    ImgChess->setPicture(LDResourcePictures::Token(LDResourcePictures::Find(), style, colour));
 }
 
 void LDHistoryController::Click() {

@@ -1,5 +1,7 @@
 #include "shell/LDMenuSceneBuilder.h"
 
+#include <functional>
+
 #include <string>
 
 #include "core/EnumNames.h"
@@ -28,6 +30,7 @@
 #include "match/LDPopupExit.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
+#include "match/LDPopupResultManager.h"
 #include "match/LDPopupSettingManager.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
@@ -431,7 +434,7 @@ struct Menu {
 
 // The board's leave button and the answers of its exit popup go through the button
 // manager, as in the menu.
-void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
+void buildBoardButtons(LDGameController* screen) {
     auto* buttons = screen->gameObject()->add<LDButtonManager>();
     for (eng::GameObject* board : screen->Boards)
         buttons->gameLogicControllers.push_back(
@@ -439,32 +442,33 @@ void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
     LDGameLogicController* game = screen->GetGameLogicController();
     if (game == nullptr || game->PopupGameController == nullptr) return;
     buttons->PopupGameController = game->PopupGameController;
+    // The screen's buttons when it lays them out, else bare ones.
+    auto button = [](eng::GameObject* parent, const char* name, std::function<void()> press) {
+        parent->childOrNew(name)->getOrAdd<eng::Button>()->addListener(std::move(press));
+    };
     // The popups object makes its own exit popup at awake, after this build; made here,
     // its answers can be wired now.
     LDPopupGameController* popups = game->PopupGameController;
     if (popups->PopupExit == nullptr)
-        popups->PopupExit = rt.createObject("PopupExit", popups->gameObject())->add<LDPopupExit>();
+        popups->PopupExit = popups->gameObject()->childOrNew("PopupExit")->getOrAdd<LDPopupExit>();
     LDPopupExit* exit = popups->PopupExit;
     buttons->PopupExit = exit;
-    rt.createObject("BtnYes", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->YesClick();
-    });
-    rt.createObject("BtnNo", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->NoClick();
-    });
-    rt.createObject("BtnExit", screen->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->ExitGameClick();
-    });
-    eng::GameObject* menuObject = rt.createObject("PopupMenuGame", screen->gameObject());
-    menuObject->add<eng::Animator>();
-    auto* menuGame = menuObject->add<LDPopupMenuGame>();
+    button(exit->gameObject(), "BtnYes", [buttons] { buttons->YesClick(); });
+    button(exit->gameObject(), "BtnNo", [buttons] { buttons->NoClick(); });
+    button(screen->gameObject(), "BtnExit", [buttons] { buttons->ExitGameClick(); });
+    eng::GameObject* menuObject = screen->gameObject()->childOrNew("PopupMenuGame");
+    menuObject->getOrAdd<eng::Animator>();
+    auto* menuGame = menuObject->getOrAdd<LDPopupMenuGame>();
     menuGame->PopupGameController = popups;
-    rt.createObject("BtnMenuGame", screen->gameObject())
-        ->add<eng::Button>()
-        ->addListener([menuGame] { menuGame->Show(); });
-    rt.createObject("BtnResult", menuObject)->add<eng::Button>()->addListener([menuGame] {
-        menuGame->ShowPopupResult();
-    });
+    button(screen->gameObject(), "BtnMenuGame", [menuGame] { menuGame->Show(); });
+    button(menuObject, "BtnResult", [menuGame] { menuGame->ShowPopupResult(); });
+    button(menuObject, "BtnClose", [menuGame] { menuGame->Close(); });
+    if (popups->PopupResultManager != nullptr) {
+        eng::GameObject* result = popups->PopupResultManager->gameObject();
+        button(result, "BtnMenu", [buttons] { buttons->LoadMenuScene(); });
+        button(result, "BtnNewGame", [buttons] { buttons->NewGame(); });
+        button(result, "BtnClose", [popups] { popups->ClosePopupResult(); });
+    }
 }
 
 }  // namespace
@@ -513,7 +517,7 @@ void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
     for (const char* scene :
          {LDScenes::ScenePlayIndia, LDScenes::ScenePlayChina, LDScenes::ScenePlayGermany})
         runtime.registerScene(
-            scene, [](eng::Runtime& rt) { buildBoardButtons(rt, LDGameSceneBuilder::Build(rt)); });
+            scene, [](eng::Runtime& rt) { buildBoardButtons(LDGameSceneBuilder::Build(rt)); });
 }
 
 }  // namespace TARN::LUDO

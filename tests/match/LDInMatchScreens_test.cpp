@@ -87,7 +87,7 @@ TEST_F(Screens, ResultSlotsHoldTheirPrizeAndTakeSeatsInOrder) {
     EXPECT_TRUE(first.OutlineUser->enabled());
     EXPECT_FALSE(popup->ListPlayer[1]->OutlineUser->enabled());
     EXPECT_EQ(first.Avatar->picture(), "avatar/4");
-    EXPECT_EQ(first.Chess->picture(), "Chess/0/1");
+    EXPECT_EQ(first.Chess->picture(), "token/india/1");
     EXPECT_EQ(first.TxtChipInGame->text(), "+4.000") << "a slot keeps its prize whoever takes it";
     // A person short of the bet can only go back to the menu.
     EXPECT_TRUE(popup->BtnMenu->activeSelf());
