@@ -22,7 +22,9 @@
 #include "match/LDPlayerController.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupResultManager.h"
+#include "match/LDSpeedManager.h"
 #include "match/LDTableController.h"
+#include "match/LDTimePlayGuess.h"
 #include "match/LDUIPlayerController.h"
 
 namespace TARN::LUDO {
@@ -148,6 +150,8 @@ LDGameController* LDGameSceneBuilder::Build(eng::Runtime& runtime, const MakeCon
     if (root == nullptr) root = runtime.createObject("GameScene");
     if (eng::GameObject* background = root->findChild("Background"))
         root->add<LDChangeBGManager>()->BG = background->get<eng::Image>();
+    if (eng::GameObject* speed = root->findChild("BtnSpeed")) speed->add<LDSpeedManager>();
+    if (eng::GameObject* guess = root->findChild("TxtTimePlayGuess")) guess->add<LDTimePlayGuess>();
     auto* screenController = root->add<LDGameController>();
     for (int seats = 2; seats <= 6; ++seats)
         screenController->Boards.push_back(LDBoardLayout::IsOffered(rule, seats)

@@ -180,7 +180,7 @@ TEST_F(Screens, TheSpeedButtonStepsThroughOneTwoThreeAndStaysAtTen) {
     runner->step();
     EXPECT_EQ(speed->TxtSpeed->text(), "X2");
     EXPECT_EQ(time.timeScale(), 2);
-    EXPECT_FALSE(speed->BtnSpeed->interactable());
+    EXPECT_TRUE(speed->BtnSpeed->interactable());
     const std::vector<std::pair<std::string, double>> steps = {{"X3", 3}, {"X1", 1}, {"X2", 2}};
     for (const auto& [label, scale] : steps) {
         speed->ClickChangeTime();
@@ -189,7 +189,6 @@ TEST_F(Screens, TheSpeedButtonStepsThroughOneTwoThreeAndStaysAtTen) {
         EXPECT_EQ(LDSpeedSettingManager::Current, scale);
     }
     time.setTimeScale(10);
-    speed->BtnSpeed->setInteractable(true);
     speed->ClickChangeTime();
     EXPECT_EQ(time.timeScale(), 10);
     EXPECT_EQ(speed->TxtSpeed->text(), "X2");
