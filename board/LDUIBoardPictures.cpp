@@ -30,6 +30,11 @@ constexpr int kFinishedSet = 3;
 // A token is drawn a little larger than its cell, its glow larger still.
 constexpr double kTokenSize = 1.05;
 constexpr double kGlowSize = 1.5;
+// Around a house's slots, and around everything on the board, in cells.
+constexpr double kHousePad = 0.35;
+constexpr double kBoardMargin = 0.3;
+// The widest a board is drawn, canvas pixels.
+constexpr double kBoardWidth = 708;
 
 LDRuleEnum rule() {
     return LDBetteryManager::getCurrentRule();
@@ -252,17 +257,38 @@ void LDUIChessboardController::Dress(LDChessboardController& board) {
     ChessboardRoot = board.gameObject()->findChild("ChessboardRoot");
     eng::GameObject* root = ChessboardRoot != nullptr ? ChessboardRoot : board.gameObject();
     const LDRuleEnum r = rule();
-    // The board spans its cells and a margin; backdrop and frame a little more.
-    double extent = 0;
-    for (const LDChessboradIndex* cell : board.ListIndex) {
-        const eng::Vec3 p = cell->transform().localPosition();
-        extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
+    // The board spans its cells and houses with a margin.
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    auto cover = [&](eng::Vec3 p, double half) {
+        left = std::min(left, p.x - half);
+        right = std::max(right, p.x + half);
+        bottom = std::min(bottom, p.y - half);
+        top = std::max(top, p.y + half);
+    };
+    for (const LDChessboradIndex* cell : board.ListIndex)
+        cover(cell->transform().localPosition(), 0.5);
+    for (const LDListHouse& house : board.ListHouse)
+        for (const LDChessHouseIndex* slot : house.List)
+            cover(slot->transform().localPosition(), slot->transform().size().x / 2 + kHousePad);
+    const eng::Vec2 size{right - left + 2 * kBoardMargin, top - bottom + 2 * kBoardMargin};
+    const eng::Vec3 middle{(left + right) / 2, (bottom + top) / 2, 0};
+    BG = pictureChild(root, "BoardBG", "", size, -3);
+    Frame = pictureChild(root, "BoardFrame", "", size, -2);
+    UI = pictureChild(root, "BoardUI", "", size * 0.985, -1);
+    for (eng::Image* part : {BG, Frame, UI}) part->transform().setLocalPosition(middle);
+    // A laid-out board is moved so what it holds is centred, and shrunk to the screen's width.
+    if (ChessboardRoot != nullptr) {
+        eng::Transform& t = ChessboardRoot->transform();
+        eng::Vec3 scale = t.localScale();
+        const double fit = kBoardWidth / (size.x * scale.x);
+        if (fit < 1) {
+            scale = scale * fit;
+            t.setLocalScale(scale);
+        }
+        eng::Vec3 at = t.localPosition();
+        at.x = -middle.x * scale.x;
+        t.setLocalPosition(at);
     }
-    const double side = 2 * extent + 1.4;
-    BG = pictureChild(root, "BoardBG", "", {side, side}, -3);
-    Frame = pictureChild(root, "BoardFrame", "", {side, side}, -2);
-    Frame->gameObject()->setActive(false);
-    UI = pictureChild(root, "BoardUI", "", {side, side}, -1);
     LoadUI();
 
     for (LDChessboradIndex* cell : board.ListIndex) {
@@ -313,7 +339,7 @@ void LDUIChessboardController::Dress(LDChessboardController& board) {
             top = std::max(top, p.y + half);
             ui->Index.push_back(imageOn(slot->gameObject(), "house/slot"));
         }
-        const double pad = 0.35;
+        const double pad = kHousePad;
         eng::GameObject* base = object->childOrNew("Base");
         base->transform().setLocalPosition({(left + right) / 2, (bottom + top) / 2, 0});
         base->transform().setSize({right - left + 2 * pad, top - bottom + 2 * pad});
