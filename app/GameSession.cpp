@@ -4,6 +4,7 @@
 
 #include "app/AudioOutput.h"
 #include "board/LDChessboardController.h"
+#include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Runtime.h"
@@ -50,15 +51,17 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
     LDBetteryManager::getInstance();
-    LDBetteryManager::setModeOnline(false);
-    LDBetteryManager::setCurrentRule(options.rule);
-    LDBetteryManager::setCurrentChessCount(options.tokens - 2);
-    LDBetteryManager::setCurrentBettery(options.bet);
-    LDBetteryManager::setCurrentTableIndex(options.seats - 2);
     LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
-    // A new profile cannot pay its first stake; the desktop starts it with enough chips.
-    if (LDDataManager::getPlayerChip() < options.bet)
-        LDDataManager::setPlayerChip(options.bet * 20);
+    if (!options.menu) {
+        LDBetteryManager::setModeOnline(false);
+        LDBetteryManager::setCurrentRule(options.rule);
+        LDBetteryManager::setCurrentChessCount(options.tokens - 2);
+        LDBetteryManager::setCurrentBettery(options.bet);
+        LDBetteryManager::setCurrentTableIndex(options.seats - 2);
+        // A new profile cannot pay its first stake; the desktop starts it with enough chips.
+        if (LDDataManager::getPlayerChip() < options.bet)
+            LDDataManager::setPlayerChip(options.bet * 20);
+    }
 
     LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
         if (audio_ != nullptr) audio_->play(cue);
@@ -75,6 +78,9 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 GameSession::~GameSession() {
     LDSoundManager::getInstance()->Output = nullptr;
     LDVibrationManager::Output = nullptr;
+    // The profile cache reads the store this session owns: written back, then dropped.
+    TARN::CORE::IOManager::Instance().SaveAll();
+    TARN::CORE::IOManager::Reset();
     eng::SettingsStore::install(nullptr);
 }
 

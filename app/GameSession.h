@@ -16,8 +16,8 @@ namespace app {
 
 class AudioOutput;
 
-// The game inside the front end: the person's profile on disk, the menu or the offline
-// match the command line asks for, and the game's sound and vibration hooks
+// The game inside the front end: the person's profile on disk, either the menu or the
+// offline match the command line asks for, and the game's sound and vibration hooks
 // pointed at the desktop.
 class GameSession {
 public:
@@ -28,9 +28,9 @@ public:
         std::int64_t bet = 100;
         // The computer plays the person's seat too.
         bool autoPlay = false;
-        // Opens the menu instead of the match, which the menu then sets up.
-        bool menu = false;
         std::filesystem::path profile;
+        // Open the menu, where the person chooses the match, instead of the match above.
+        bool menu = false;
     };
 
     // The folder of the person's profile: $LUDO_PROFILE_DIR, else the user's data folder.

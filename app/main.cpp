@@ -1,5 +1,6 @@
-// The desktop game: a portrait window with the offline match, or the same game headless
-// in virtual time for tools and tests, optionally driven by an input script.
+// The desktop game: a portrait window with the menu (or straight into the offline match
+// the options name), or the same game headless in virtual time for tools and tests,
+// optionally driven by an input script.
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 

@@ -7,6 +7,7 @@
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "data/LDKeyValueJson.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -35,12 +36,15 @@
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
 #include "shell/LDButtonChangeColorController.h"
+#include "shell/LDButtonChangeLanguageController.h"
 #include "shell/LDButtonChangeTableController.h"
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDButtonManager.h"
 #include "shell/LDChangeChessCount.h"
 #include "shell/LDChangeRule.h"
 #include "shell/LDChoiceButtonList.h"
+#include "shell/LDHistoryController.h"
+#include "shell/LDInitTextMainMenu.h"
 #include "shell/LDLinkOpener.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDMenuPictures.h"
@@ -59,6 +63,9 @@
 namespace TARN::LUDO {
 
 namespace {
+
+// The avatars a person picks from: every built-in one.
+constexpr int kAvatars = 12;
 
 // Takes each object and component from the screen when it holds them and makes bare ones
 // otherwise, which is all a headless menu needs.
@@ -321,6 +328,14 @@ struct Menu {
         auto* history = popup<LDPopupHistoryManager>("PopupHistory");
         history->Scroll = scroll(panel(history), "Scroll");
         history->Content = history->Scroll->content();
+        history->Empty = node(panel(history), "TxtEmpty");
+        if (eng::GameObject* row = history->Content->findChild("RowHistory")) {
+            // The screen's row: the manager's bare one gives way to it.
+            if (history->RowTemplate != nullptr) history->RowTemplate->destroy();
+            history->RowTemplate = row;
+            row->setActive(false);
+            row->add<LDHistoryController>();
+        }
         close(history, [b = buttons] { b->ClosePopupHistory(); });
         auto* board = popup<LDPopupChessboardManager>("PopupChessboard");
         close(board, [b = buttons] { b->ClosePopupChessboard(); });
@@ -340,7 +355,7 @@ struct Menu {
         eng::GameObject* info = node(profile->Page1, "PageProfile");
         profile->NameImg = text(info, "TxtName");
         button(info, "BtnChangeName", [b = buttons] { b->ShowPopupChangeName(); });
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kAvatars; ++i) {
             eng::Button* pick = button(info, "Avatars/Avatar" + std::to_string(i));
             auto* avatar = pick->gameObject()->add<LDButtonChangeAvatarController>();
             avatar->AvatarIndex = i;
@@ -372,6 +387,11 @@ struct Menu {
 
         auto* name = popup<LDPopupChangeNameManager>("PopupChangeName");
         name->Input = need<eng::InputField>(node(panel(name), "Input"));
+        // The field's text is drawn by its label.
+        name->Input->addValueChangedListener(
+            [label = text(name->Input->gameObject(), "Text")](const std::string& typed) {
+                label->setText(typed);
+            });
         name->BtnConfirm =
             button(panel(name), "BtnConfirm", [b = buttons] { b->ConfirmPopupChangeName(); });
         name->NameImg = profile->NameImg;
@@ -402,6 +422,11 @@ struct Menu {
             skin->Button = choice;
             choice->addListener([skin] { skin->OnClick(); });
         }
+        choiceRow<LDButtonChangeLanguageController>(
+            node(setting->Page1, "Language"), "Lang", 2,
+            [](LDButtonChangeLanguageController* b, int i) {
+                b->Language = i == 0 ? LDKeyValueJson::kEnglish : LDKeyValueJson::kFrench;
+            });
         switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
         switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
         switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
@@ -466,7 +491,7 @@ void buildBoardButtons(LDGameController* screen) {
     if (popups->PopupResultManager != nullptr) {
         eng::GameObject* result = popups->PopupResultManager->gameObject();
         button(result, "BtnMenu", [buttons] { buttons->LoadMenuScene(); });
-        button(result, "BtnNewGame", [buttons] { buttons->NewGame(); });
+        button(result, "BtnNewGame", [buttons] { buttons->LoadNewGameAgain(); });
         button(result, "BtnClose", [popups] { popups->ClosePopupResult(); });
     }
 }
@@ -509,6 +534,8 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
     button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
     menu.popups->PopupExit = quit;
+    // Last, so it finds every label the screen gave a localization key.
+    menu.root->add<LDInitTextMainMenu>()->CollectLabels(*menu.root);
     return menu.popups;
 }
 

@@ -30,6 +30,8 @@ public:
     eng::GameObject* RowTemplate = nullptr;
     eng::Animator* Anim = nullptr;
     LDPopupChessboardManager* PopupChessboard = nullptr;
+    // Shown while the history is empty.
+    eng::GameObject* Empty = nullptr;
 
     void awake() override;
 

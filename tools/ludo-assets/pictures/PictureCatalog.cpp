@@ -18,6 +18,7 @@ PictureCatalog PictureCatalog::standard() {
     addSkinPictures(catalog);
     addUiPictures(catalog);
     addFacePictures(catalog);
+    addMenuPictures(catalog);
     std::set<std::string> names;
     for (const Picture& picture : catalog.pictures_)
         if (!names.insert(picture.name).second)

@@ -38,5 +38,6 @@ void addBoardPictures(PictureCatalog& catalog);
 void addSkinPictures(PictureCatalog& catalog);
 void addUiPictures(PictureCatalog& catalog);
 void addFacePictures(PictureCatalog& catalog);
+void addMenuPictures(PictureCatalog& catalog);
 
 }  // namespace ludo_assets
