@@ -127,6 +127,26 @@ bool ScriptRunner::waitFor(const Line& line, double realSeconds, const std::stri
     return true;
 }
 
+bool ScriptRunner::clickVisiblePart(const DrawItem& item, const eng::Button* button) {
+    // As a person does: the middle when it shows, else any part of it that shows.
+    const DrawList& list = frontend_.stage().drawList();
+    constexpr int kSteps = 4;
+    for (int ring = 0; ring <= kSteps; ++ring) {
+        for (int i = -ring; i <= ring; ++i) {
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const eng::Vec2 local{item.size.x / 2 * i / (kSteps + 0.5),
+                                      item.size.y / 2 * j / (kSteps + 0.5)};
+                const eng::Vec2 at = item.frame.apply(local);
+                if (list.buttonAt(at) != button) continue;
+                frontend_.click(at);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool required) {
     const DrawItem* item =
         object != nullptr ? frontend_.stage().drawList().itemOf(object) : nullptr;
@@ -137,24 +157,10 @@ bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool r
         return fail(line, line.words[1] + (item == nullptr ? " is not on screen"
                                                            : " is not a pressable button"));
     }
-    // As a person does: the middle when it shows, else any part of it that shows.
-    const DrawList& list = frontend_.stage().drawList();
-    constexpr int kSteps = 4;
-    for (int ring = 0; ring <= kSteps; ++ring) {
-        for (int i = -ring; i <= ring; ++i) {
-            for (int j = -ring; j <= ring; ++j) {
-                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
-                const eng::Vec2 local{item->size.x / 2 * i / (kSteps + 0.5),
-                                      item->size.y / 2 * j / (kSteps + 0.5)};
-                const eng::Vec2 at = item->frame.apply(local);
-                if (list.buttonAt(at) != button) continue;
-                frontend_.click(at);
-                return true;
-            }
-        }
-    }
-    const eng::Vec2 middle{item->frame.tx, item->frame.ty};
-    const eng::Button* over = list.buttonAt(middle);
+    // A button that may be pressed only when it can be is let be while it is covered.
+    if (clickVisiblePart(*item, button) || !required) return true;
+    const eng::Button* over =
+        frontend_.stage().drawList().buttonAt({item->frame.tx, item->frame.ty});
     return fail(line, line.words[1] + " is covered by something drawn over it" +
                           (over != nullptr ? " (" + over->gameObject()->name() + ")" : ""));
 }
@@ -250,8 +256,7 @@ bool ScriptRunner::runLine(const Line& line) {
         for (const DrawItem& item : frontend_.stage().drawList().items()) {
             if (item.object->name() != w[1]) continue;
             auto* b = item.object->get<eng::Button>();
-            if (b != nullptr && b->interactable())
-                return clickObject(line, const_cast<eng::GameObject*>(item.object), true);
+            if (b != nullptr && b->interactable() && clickVisiblePart(item, b)) return true;
         }
         return true;
     }

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
             ->transform(CLI::CheckedTransformer(rules, CLI::ignore_case)),
         cli.add_option("--seats", session.seats, "2 to 6 (Ludo only; the others seat four)"),
         cli.add_option("--tokens", session.tokens, "tokens per seat, 2 to 4"),
-        cli.add_option("--bet", session.bet, "chips each seat stakes"),
-        cli.add_flag("--auto", session.autoPlay, "the computer plays your seat too")};
+        cli.add_option("--bet", session.bet, "chips each seat stakes")};
+    cli.add_flag("--auto", session.autoPlay, "the computer plays your seat too");
     cli.add_option("--assets", assets, "folder of the built assets");
     cli.add_option("--profile", session.profile, "folder of the player's profile");
     CLI11_PARSE(cli, argc, argv);

@@ -3,6 +3,7 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Animator.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
@@ -41,8 +42,13 @@ void LDPopupGameController::awake() {
     }
     if (PopupRankingManager == nullptr)
         PopupRankingManager = popup("PopupRanking")->getOrAdd<eng::Animator>();
-    if (PopupHowToPlayController == nullptr)
-        PopupHowToPlayController = popup("PopupHowToPlay")->getOrAdd<eng::Animator>();
+    if (PopupHowToPlayController == nullptr) {
+        eng::GameObject* sheet = popup("PopupHowToPlay");
+        PopupHowToPlayController = sheet->getOrAdd<eng::Animator>();
+        // The sheet the screen lays out closes by its own button.
+        if (eng::GameObject* close = sheet->findChild("Panel/BtnClose"))
+            close->getOrAdd<eng::Button>()->addListener([this] { ClosePopupHowToPlay(); });
+    }
 }
 
 void LDPopupGameController::start() {
