@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -64,7 +66,86 @@ SDL_Texture* makeDisc(SDL_Renderer* renderer) {
     return texture;
 }
 
+// The surface turned clockwise by a quarter turn.
+SDL_Surface* quarterTurn(SDL_Surface* from) {
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormat(0, from->h, from->w, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (to == nullptr) return nullptr;
+    for (int y = 0; y < from->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                          y * from->pitch);
+        for (int x = 0; x < from->w; ++x)
+            *reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + x * to->pitch +
+                                       (from->h - 1 - y) * 4) = row[x];
+    }
+    return to;
+}
+
+void flipRows(SDL_Surface* surface) {
+    std::vector<Uint8> line(static_cast<std::size_t>(surface->pitch));
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    for (int top = 0, bottom = surface->h - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(line.data(), pixels + top * surface->pitch, line.size());
+        std::memcpy(pixels + top * surface->pitch, pixels + bottom * surface->pitch, line.size());
+        std::memcpy(pixels + bottom * surface->pitch, line.data(), line.size());
+    }
+}
+
+// Whether every pixel is fully covered, so the picture may be copied without blending.
+bool covers(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Beyond this many resampled pixels the cache starts again (a window being resized).
+constexpr long long kSizedPixelBudget = 24LL << 20;
+
 }  // namespace
+
+SDL_Texture* PictureCache::sized(const std::string& name, int width, int height, int quarterTurns,
+                                 bool flipped) {
+    if (width <= 0 || height <= 0) return nullptr;
+    quarterTurns = ((quarterTurns % 4) + 4) % 4;
+    const std::string key = name + "|" + std::to_string(width) + "x" + std::to_string(height) +
+                            "|" + std::to_string(quarterTurns) + (flipped ? "f" : "");
+    if (auto it = sized_.find(key); it != sized_.end()) return it->second;
+    if (get(name) == nullptr) return nullptr;
+    SDL_Surface* source = decode(*source_(name));
+    if (source == nullptr) return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr && SDL_SoftStretchLinear(source, nullptr, surface, nullptr) != 0) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    SDL_FreeSurface(source);
+    if (surface == nullptr) return nullptr;
+    if (flipped) flipRows(surface);
+    for (int i = 0; i < quarterTurns && surface != nullptr; ++i) {
+        SDL_Surface* turned = quarterTurn(surface);
+        SDL_FreeSurface(surface);
+        surface = turned;
+    }
+    if (surface == nullptr) return nullptr;
+    if (sizedPixels_ + static_cast<long long>(width) * height > kSizedPixelBudget) {
+        for (auto& [k, texture] : sized_) SDL_DestroyTexture(texture);
+        sized_.clear();
+        opaque_.clear();
+        sizedPixels_ = 0;
+    }
+    SDL_Texture* texture = upload(renderer_, surface);
+    const bool covered = texture != nullptr && covers(surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return nullptr;
+    if (covered) opaque_.insert(texture);
+    sizedPixels_ += static_cast<long long>(width) * height;
+    return sized_.emplace(key, texture).first->second;
+}
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Source source)
     : renderer_(renderer), source_(std::move(source)) {
@@ -80,6 +161,7 @@ PictureCache::~PictureCache() {
         SDL_DestroyTexture(picture.texture);
         if (picture.mask != nullptr) SDL_DestroyTexture(picture.mask);
     }
+    for (auto& [key, texture] : sized_) SDL_DestroyTexture(texture);
     SDL_DestroyTexture(white_);
     if (disc_ != nullptr) SDL_DestroyTexture(disc_);
 }

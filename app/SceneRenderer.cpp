@@ -197,8 +197,44 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
                         h, oc.withAlpha(oc.a * image.color().a * item.alpha));
         }
     }
-    drawPolygon(picture->texture, item.frame, unit, -w, -h, w, h,
-                shaded(image.color(), shade, item.alpha));
+    const eng::Color color = shaded(image.color(), shade, item.alpha);
+    if (image.fillAmount() >= 1 && drawSized(image.picture(), item.frame, w, h, color)) return;
+    drawPolygon(picture->texture, item.frame, unit, -w, -h, w, h, color);
+}
+
+bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, double halfWidth,
+                              double halfHeight, eng::Color color) {
+    if (color.a <= 0) return true;
+    const eng::Vec2 axes = frame.axisScale();
+    if (axes.x <= 0 || axes.y <= 0 ||
+        std::abs(frame.a * frame.c + frame.b * frame.d) > 1e-6 * axes.x * axes.y)
+        return false;
+    // Only a picture turned by whole quarter turns is a copy of a resampled one.
+    const double angle = -frame.angle();
+    const double quarters = angle / 90;
+    const long turns = std::lround(quarters);
+    if (std::abs(quarters - static_cast<double>(turns)) > 1e-4) return false;
+    const double ppu = letterbox_.pixelsPerUnit;
+    const int width = static_cast<int>(std::lround(2 * halfWidth * axes.x * ppu));
+    const int height = static_cast<int>(std::lround(2 * halfHeight * axes.y * ppu));
+    const bool mirrored = frame.a * frame.d - frame.b * frame.c < 0;
+    SDL_Texture* texture =
+        pictures_.sized(picture, width, height, static_cast<int>(turns % 4), mirrored);
+    if (texture == nullptr) return false;
+    const bool sideways = turns % 2 != 0;
+    const double w = sideways ? height : width, h = sideways ? width : height;
+    const eng::Vec2 centre = letterbox_.toPixel({frame.tx, frame.ty});
+    const SDL_FRect target{static_cast<float>(std::round(centre.x - w / 2)),
+                           static_cast<float>(std::round(centre.y - h / 2)), static_cast<float>(w),
+                           static_cast<float>(h)};
+    const SDL_Color c = bytes(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // An opaque picture drawn fully is copied without blending.
+    SDL_SetTextureBlendMode(texture, pictures_.opaque(texture) && c.a == 255 ? SDL_BLENDMODE_NONE
+                                                                             : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    return true;
 }
 
 void SceneRenderer::drawText(const DrawItem& item, float shade) {

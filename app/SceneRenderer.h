@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/Affine.h"
@@ -57,6 +58,10 @@ private:
     // software renderer draws exactly at any texture size; false when the map shears.
     bool drawWhole(SDL_Texture* texture, const Affine& frame, double x0, double y0, double x1,
                    double y1, eng::Color color);
+    // A whole picture on the local rectangle of those half sizes, centred, as a plain copy
+    // of a resampled one; false when it is turned other than by quarter turns.
+    bool drawSized(const std::string& picture, const Affine& frame, double halfWidth,
+                   double halfHeight, eng::Color color);
     // The unit-square polygon mapped onto the local rectangle [x0, x1] x [y0, y1].
     void drawPolygon(SDL_Texture* texture, const Affine& frame, const std::vector<eng::Vec2>& unit,
                      double x0, double y0, double x1, double y1, eng::Color color);

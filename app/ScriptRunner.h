@@ -10,7 +10,7 @@
 namespace eng {
 class Button;
 class GameObject;
-}
+}  // namespace eng
 
 namespace app {
 
