@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,23 @@ SDL_Surface* decode(const std::string& bytes) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return rgba;
+}
+
+// The size a PNG's header gives, without decoding it; false when it is no PNG.
+bool pngSize(const std::string& bytes, int& width, int& height) {
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto number = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return static_cast<int>(v);
+    };
+    width = number(16);
+    height = number(20);
+    return width > 0 && height > 0;
 }
 
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -103,7 +121,7 @@ bool covers(SDL_Surface* surface) {
 }
 
 // Beyond this many resampled pixels the cache starts again (a window being resized).
-constexpr long long kSizedPixelBudget = 24LL << 20;
+constexpr long long kSizedPixelBudget = 8LL << 20;
 
 }  // namespace
 
@@ -158,7 +176,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, Source source)
 
 PictureCache::~PictureCache() {
     for (auto& [name, picture] : pictures_) {
-        SDL_DestroyTexture(picture.texture);
+        if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
         if (picture.mask != nullptr) SDL_DestroyTexture(picture.mask);
     }
     for (auto& [key, texture] : sized_) SDL_DestroyTexture(texture);
@@ -170,20 +188,27 @@ const PictureCache::Picture* PictureCache::get(const std::string& name) {
     if (auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
     if (missing_.contains(name)) return nullptr;
     const std::string* bytes = source_ ? source_(name) : nullptr;
-    SDL_Surface* surface = bytes != nullptr ? decode(*bytes) : nullptr;
-    if (surface == nullptr) {
+    int width = 0, height = 0;
+    if (bytes == nullptr || !pngSize(*bytes, width, height)) {
         eng::Log::warning("picture \"" + name + "\" " +
                           (bytes == nullptr ? "is not in the assets" : "is not a readable PNG"));
         missing_.insert(name);
         return nullptr;
     }
-    Picture picture{upload(renderer_, surface), nullptr, surface->w, surface->h};
-    SDL_FreeSurface(surface);
+    // The full texture is made when it is first drawn from (textureOf).
+    return &pictures_.emplace(name, Picture{nullptr, nullptr, width, height}).first->second;
+}
+
+SDL_Texture* PictureCache::textureOf(const std::string& name) {
+    if (get(name) == nullptr) return nullptr;
+    Picture& picture = pictures_.find(name)->second;
     if (picture.texture == nullptr) {
-        missing_.insert(name);
-        return nullptr;
+        if (SDL_Surface* surface = decode(*source_(name))) {
+            picture.texture = upload(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
     }
-    return &pictures_.emplace(name, picture).first->second;
+    return picture.texture;
 }
 
 SDL_Texture* PictureCache::maskOf(const std::string& name) {

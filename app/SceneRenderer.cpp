@@ -47,6 +47,13 @@ SceneRenderer::Fill fillOf(const eng::Image& image) {
 
 }  // namespace
 
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts)
+    : renderer_(renderer), pictures_(pictures), texts_(texts) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 std::vector<eng::Vec2> SceneRenderer::fillPolygon(Fill fill, double amount) {
     amount = std::clamp(amount, 0.0, 1.0);
     switch (fill) {
@@ -198,8 +205,9 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
         }
     }
     const eng::Color color = shaded(image.color(), shade, item.alpha);
-    if (image.fillAmount() >= 1 && drawSized(image.picture(), item.frame, w, h, color)) return;
-    drawPolygon(picture->texture, item.frame, unit, -w, -h, w, h, color);
+    if (software_ && image.fillAmount() >= 1 && drawSized(image.picture(), item.frame, w, h, color))
+        return;
+    drawPolygon(pictures_.textureOf(image.picture()), item.frame, unit, -w, -h, w, h, color);
 }
 
 bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, double halfWidth,

@@ -39,8 +39,7 @@ class SceneRenderer {
 public:
     enum class Fill { Horizontal, Vertical, Radial };
 
-    SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts)
-        : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+    SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts);
 
     void draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
               const Letterbox& letterbox);
@@ -70,6 +69,8 @@ private:
     PictureCache& pictures_;
     TextPainter& texts_;
     Letterbox letterbox_;
+    // The software renderer resamples pictures slowly every frame; it gets resampled copies.
+    bool software_ = false;
 };
 
 }  // namespace app

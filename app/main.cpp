@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     if (!headless)
         std::cerr << "ludo: first frame after "
                   << static_cast<int>((eng::Clock::current().monotonicSeconds() - launched) * 1000)
-                  << " ms\n";
+                  << " ms (" << frontend.rendererName() << " renderer)\n";
 
     if (!script.empty()) {
         std::ifstream in(script);

@@ -276,6 +276,8 @@ void LDUIChessboardController::Dress(LDChessboardController& board) {
     Frame = pictureChild(root, "BoardFrame", "", size, -2);
     UI = pictureChild(root, "BoardUI", "", size * 0.985, -1);
     for (eng::Image* part : {BG, Frame, UI}) part->transform().setLocalPosition(middle);
+    // The board covers its backdrop but for a hairline; it is not drawn twice.
+    BG->gameObject()->setActive(false);
     // A laid-out board is moved so what it holds is centred, and shrunk to the screen's width.
     if (ChessboardRoot != nullptr) {
         eng::Transform& t = ChessboardRoot->transform();
