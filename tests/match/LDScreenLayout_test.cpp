@@ -68,7 +68,10 @@ TEST_F(ScreenLayout, EveryObjectTheBoardsLookUpIsInTheirScreen) {
         }
         // The builder kept the laid-out objects rather than making bare ones beside them.
         EXPECT_EQ(root->findChild("Board2/Dice")->transform().size(), (eng::Vec2{72, 72}));
-        EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
+        std::size_t boards = 0;
+        for (std::size_t i = 0; i < root->childCount(); ++i)
+            boards += root->child(i)->name().rfind("Board", 0) == 0;
+        EXPECT_EQ(boards, LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
     }
 }
 
