@@ -109,7 +109,8 @@ TEST_F(ScreenLayout, TheResultRowsWriteIntoTheScreensOwnParts) {
     std::size_t names = 0;
     for (std::size_t i = 0; i < row->childCount(); ++i) names += row->child(i)->name() == "TxtName";
     EXPECT_EQ(names, 1u);
-    EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{200, 40}));
+    // The size the result popup's screen source gives the row's name.
+    EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{220, 50}));
 }
 
 }  // namespace
