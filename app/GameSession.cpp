@@ -12,7 +12,6 @@
 #include "engine/Tween.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameSceneBuilder.h"
 #include "match/LDOfflineMatchRun.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
@@ -27,7 +26,6 @@ using namespace TARN::LUDO;
 
 namespace {
 
-constexpr const char* kSceneName = "OfflineGame";
 // How far the board moves while the device "vibrates", canvas units.
 constexpr double kShakeStrength = 10;
 
@@ -68,17 +66,13 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
         if (audio_ != nullptr) audio_->play(cue);
     };
+    // The vibration switch is read by the manager before it calls the output.
     LDVibrationManager::Output = [this](int milliseconds) {
         if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
             eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
     };
-    if (options.menu) {
-        LDMenuSceneBuilder::RegisterScenes(runtime_);
-        runtime_.loadScene(LDScenes::SceneMenu);
-        return;
-    }
-    runtime_.registerScene(kSceneName, [](eng::Runtime& rt) { LDGameSceneBuilder::Build(rt); });
-    runtime_.loadScene(kSceneName);
+    LDMenuSceneBuilder::RegisterScenes(runtime_);
+    runtime_.loadScene(options.menu ? LDScenes::SceneMenu : LDScenes::GAMESCENE());
 }
 
 GameSession::~GameSession() {

@@ -6,6 +6,7 @@
 #include "board/LDBoardHooks.h"
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
+#include "board/LDUIBoardPictures.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Button.h"
@@ -149,6 +150,7 @@ void LDChessboardController::LoadIndexHorse() {
             token->CountWalk = -1;
             slot->SettingSpriteOnIndex(token);
             token->Controller()->LoadChessUI(this);
+            LDUIChessboardController::DressToken(*token);
             list.List.push_back(token);
         }
         ListHouse[i].TurnEnum = colour;

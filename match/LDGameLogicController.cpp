@@ -4,9 +4,11 @@
 #include <charconv>
 #include <optional>
 
+#include "board/LDChessHouseIndex.h"
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
 #include "board/LDIndexSliderController.h"
+#include "board/LDUIBoardPictures.h"
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
@@ -262,14 +264,24 @@ void LDGameLogicController::LoadPlayerUI() {
     }
     if (PopupGameController != nullptr && PopupGameController->PopupResultManager != nullptr)
         PopupGameController->PopupResultManager->LoadChip(bet());
-    if (LDBetteryManager::getCurrentRule() != LDRuleEnum::CHINA) return;
-    for (LDChessboradIndex* cell : ChessboardController->ListIndex) {
-        const int seat = ReturnPlayerIndexByTurn(cell->ColorEnum);
-        if (cell->ColorEnum == LDTurnEnum::UNKNOW || seat < 0) continue;
-        const auto table = static_cast<std::size_t>(ListPlayer[seat]->PlayerManager.ColorTableEnum);
-        eng::Image* picture = cell->gameObject()->get<eng::Image>();
-        if (picture != nullptr && table < LDConfig::GAMEPLAY::KEY_COLOR.size())
-            picture->setColor(LDConfig::GAMEPLAY::KEY_COLOR[table][0]);
+    if (auto* pictures = ChessboardController->gameObject()->get<LDUIChessboardController>())
+        pictures->LoadColors(*ChessboardController, [this](LDTurnEnum owner) {
+            const int seat = ReturnPlayerIndexByTurn(owner);
+            return seat < 0 ? LDColorTableEnum::WHITE
+                            : ListPlayer[seat]->PlayerManager.ColorTableEnum;
+        });
+    // A seat's rank shows over its house.
+    for (std::size_t i = 0; i < ListPlayer.size() && i < TableControllers.size(); ++i) {
+        const LDTurnEnum seat = ListPlayer[i]->PlayerManager.PlayerColorEnum;
+        if (TableControllers[i] == nullptr ||
+            static_cast<std::size_t>(seat) >= ChessboardController->ListHouse.size())
+            continue;
+        const auto& slots = ChessboardController->ReturnCurrentListHouse(seat);
+        if (slots.empty()) continue;
+        eng::GameObject* house = slots.front()->gameObject()->parent();
+        eng::GameObject* base = house->findChild("Base");
+        TableControllers[i]->transform().setPosition(
+            (base != nullptr ? base : house)->transform().position());
     }
 }
 

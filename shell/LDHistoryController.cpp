@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "data/LDMoneyFormats.h"
@@ -11,8 +12,6 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "match/LDResourcePictures.h"
-#include "shell/LDMenuPictures.h"
 #include "shell/LDPopupChessboardManager.h"
 
 namespace TARN::LUDO {
@@ -75,9 +74,7 @@ void LDHistoryController::Load(const LDGameHistoryData& entry) {
     TxtResult->setText(entry.IsUserWin == "True" ? "Win" : "\b\b\bLose");
     const int style = static_cast<int>(LDDataManager::getStyle());
     const int colour = static_cast<int>(entry.getColorEnum());
-    ImgChess->setPicture(LDResourcePictures::Picture(
-        LDResourcePictures::Find(), {3, style, colour},
-        LDMenuPictures::Token(LDRuleEnum::INDIA, entry.getColorEnum())));
+    ImgChess->setPicture(LDResourcePictures::Token(LDResourcePictures::Find(), style, colour));
 }
 
 void LDHistoryController::Click() {

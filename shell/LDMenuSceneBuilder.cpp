@@ -1,5 +1,7 @@
 #include "shell/LDMenuSceneBuilder.h"
 
+#include <functional>
+
 #include <string>
 
 #include "core/EnumNames.h"
@@ -581,6 +583,7 @@ void buildBoardButtons(LDGameController* screen) {
         need<eng::Button>(result->BtnNewGame)->addListener([buttons] {
             buttons->LoadNewGameAgain();
         });
+        button(result->gameObject(), "BtnClose", [popups] { popups->ClosePopupResult(); });
     }
     eng::GameObject* menuObject = node(screen->gameObject(), "PopupMenuGame");
     need<eng::Animator>(menuObject);
@@ -588,6 +591,7 @@ void buildBoardButtons(LDGameController* screen) {
     menuGame->PopupGameController = popups;
     button(screen->gameObject(), "BtnMenuGame", [menuGame] { menuGame->Show(); });
     button(menuObject, "BtnResult", [menuGame] { menuGame->ShowPopupResult(); });
+    button(menuObject, "BtnClose", [menuGame] { menuGame->Close(); });
 }
 
 }  // namespace
