@@ -12,6 +12,7 @@
 #include "engine/Rigidbody2D.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
+#include "rewards/LDButtonRow.h"
 #include "rewards/LDLight.h"
 #include "rewards/LDPopupDailyRewardManager.h"
 #include "rewards/LDPopupFreeChipManager.h"
@@ -104,7 +105,12 @@ LDPopupNoVideoManager* messagePopup(const std::string& name, eng::GameObject* pa
     *message = text("TxtResult", panel, {0, 60}, {500, 200}, 34);
     *collect = button("BtnGetReward", panel, {x2 ? -130.0 : 0.0, -130}, {220, 90},
                       "ui/button_green", "Close");
-    if (x2) *x2 = button("BtnGetX2", panel, {130, -130}, {220, 90}, "ui/button_orange", "x2");
+    if (x2) {
+        *x2 = button("BtnGetX2", panel, {130, -130}, {220, 90}, "ui/button_orange", "x2");
+        auto* row = panel->add<LDButtonRow>();
+        row->Buttons = {*collect, *x2};
+        row->Pitch = 260;
+    }
     auto* result = panel->parent()->add<LDPopupNoVideoManager>();
     result->Anim = anim;
     return result;

@@ -44,6 +44,7 @@
 #include "services/LDPopupNoVideoManager.h"
 #include "services/LDRestoreAds.h"
 #include "services/LDStorePaymentPopup.h"
+#include "shell/LDAboveBanner.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
 #include "shell/LDButtonChangeColorController.h"
@@ -202,6 +203,7 @@ struct Menu {
         for (const Item& item : items)
             button(root, std::string("Bottom/") + item.name,
                    [b = buttons, action = item.action] { (b->*action)(); });
+        node(root, "Bottom")->add<LDAboveBanner>();
         button(root, "BtnFacebook", [b = buttons] { b->ShowFacebook(); })
             ->gameObject()
             ->setActive(!LDLinkOpener::SocialPage().empty());

@@ -8,6 +8,10 @@ namespace ludo::ads {
 enum class BannerPosition { Top, Bottom };
 enum class BannerSize { Smart };
 
+// The height of the band a banner takes across the top or bottom of the canvas, in canvas
+// pixels; screens keep what the player needs out of it.
+constexpr double kBannerHeight = 112;
+
 // The advertising service the game shows its banners, interstitials and rewarded videos
 // through. Answers come on the main thread; a rewarded video answers exactly once.
 class AdsService {

@@ -81,12 +81,12 @@ void HouseAdsService::placeBanner() {
     if (!bannerWanted_ || !loaded_[kBanner] || !rt) return;
     if (!banner_) {
         eng::GameObject* banner = rt->createObject("HouseBanner");
-        banner->transform().setSize({720, 112});
+        banner->transform().setSize({720, kBannerHeight});
         banner->add<eng::Image>()->setPicture(loaded_[kBanner]->picture);
         banner->add<eng::Button>()->addListener(follower(loaded_[kBanner]->link));
         banner_ = eng::Handle<eng::GameObject>(banner);
     }
-    const double y = *bannerWanted_ == BannerPosition::Top ? 640 - 56 : -640 + 56;
+    const double y = (*bannerWanted_ == BannerPosition::Top ? 1 : -1) * (640 - kBannerHeight / 2);
     banner_->transform().setLocalPosition({0, y, 0});
 }
 

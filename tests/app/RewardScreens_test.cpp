@@ -12,18 +12,23 @@
 #include <vector>
 
 #include "app/AssetFolder.h"
+#include "app/DrawList.h"
 #include "app/Frontend.h"
+#include "data/IOManager.h"
 #include "data/LDDataManager.h"
+#include "data/LDTimeManager.h"
 #include "engine/Animator.h"
 #include "engine/AssetStore.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/Transform.h"
 #include "platform/ads/HouseAdCard.h"
 #include "platform/ads/HouseAdsService.h"
 #include "platform/backend/FakeBackendClient.h"
 #include "rewards/LDSpin.h"
+#include "rewards/LDSpinDice.h"
 #include "services/LDAdsManager.h"
 #include "services/LDPopupNoVideoManager.h"
 #include "services/WebConfig.h"
@@ -78,6 +83,10 @@ protected:
         if (shot_ != nullptr) SDL_FreeSurface(shot_);
         frontend_.reset();
         LDAdsManager::Reset();
+        // The profile's caches go with the store they read, for the next test's fresh one.
+        TARN::LUDO::LDTimeManager::Reset();
+        TARN::CORE::IOManager::Reset();
+        TARN::LUDO::LDDataManager::Reset();
         eng::SettingsStore::install(nullptr);
         store_.reset();
         TARN::CORE::WebConfig::Instance().ResetPhoneInfos();
@@ -114,6 +123,41 @@ protected:
         const int px = static_cast<int>((x + 360) * shot_->w / 720);
         const int py = static_cast<int>((640 - y) * shot_->h / 1280);
         return static_cast<const Uint32*>(shot_->pixels)[py * shot_->pitch / 4 + px] & 0xffffff;
+    }
+
+    // Closes what a fresh profile opens over the menu: the daily gift, the weekly bonus and
+    // the first settings.
+    void closeFirstLaunchPopups() {
+        ASSERT_TRUE(press("Menu/PopupDailyReward/Panel/BtnConfirm"));
+        seconds(1.1);
+        ASSERT_TRUE(press("Menu/PopupDailyReward/Panel/BtnClose"));
+        ASSERT_TRUE(press("Menu/PopupWeeklyBonus/Panel/BtnClose"));
+        ASSERT_TRUE(press("Menu/PopupSetting/Panel/BtnClose"));
+        seconds(1);
+    }
+    // Every button drawn on the menu itself (its popups aside) that a press at its centre
+    // does not reach, as "path: what the press reaches".
+    std::vector<std::string> coveredMenuButtons() const {
+        std::vector<std::string> faults;
+        const DrawList& drawn = frontend_->stage().drawList();
+        auto visit = [&](auto& self, eng::GameObject* object, const std::string& path) -> void {
+            if (!object->activeInHierarchy()) return;
+            const DrawItem* item = drawn.itemOf(object);
+            if (auto* button = object->get<eng::Button>(); button && item) {
+                eng::Button* reached = drawn.buttonAt({item->frame.tx, item->frame.ty});
+                if (reached != button)
+                    faults.push_back(path + ": " +
+                                     (reached ? reached->gameObject()->name() : "nothing"));
+            }
+            for (std::size_t i = 0; i < object->childCount(); ++i)
+                self(self, object->child(i), path + "/" + object->child(i)->name());
+        };
+        eng::GameObject* menu = frontend_->runtime().find("Menu");
+        for (std::size_t i = 0; menu && i < menu->childCount(); ++i) {
+            eng::GameObject* part = menu->child(i);
+            if (part->get<eng::Animator>() == nullptr) visit(visit, part, part->name());
+        }
+        return faults;
     }
 
     // The colours on a circle inside the wheel, which stands at the canvas centre.
@@ -181,6 +225,47 @@ TEST_F(RewardScreens, TheGiftTheWeeklyBonusTheBannerTheVideoAndTheWheel) {
     ASSERT_TRUE(spin->PopupResult->IsOpen());
     seconds(0.5);
     snap("wheel_stopped");
+    // The wheel offers no double: its one button stands in the middle.
+    ASSERT_FALSE(spin->GetX2->gameObject()->activeSelf());
+    EXPECT_NEAR(spin->btnGetReward->transform().position().x, 0, 0.5);
+}
+
+TEST_F(RewardScreens, TheMenuBarStandsAboveTheBannerAndGoesDownWithoutIt) {
+    closeFirstLaunchPopups();
+    ASSERT_TRUE(LDAdsManager::CheckBanner());
+    snap("menu_with_banner");
+    EXPECT_EQ(coveredMenuButtons(), std::vector<std::string>{});
+
+    // Ads removed: no banner, and the bar is back at the foot of the screen.
+    TARN::LUDO::LDDataManager::setRemoveAds(true);
+    LDAdsManager::HideAds();
+    frames(2);
+    snap("menu_without_banner");
+    EXPECT_EQ(coveredMenuButtons(), std::vector<std::string>{});
+    const eng::Transform& history =
+        frontend_->runtime().find("Menu/Bottom/BtnHistory")->transform();
+    EXPECT_LT(history.position().y - history.size().y / 2, -640 + 40);
+}
+
+TEST_F(RewardScreens, TheDiceResultShowsItsCloseAndDoubleSideBySide) {
+    closeFirstLaunchPopups();
+    ASSERT_TRUE(LDAdsManager::CheckRewardVideo());
+    ASSERT_TRUE(press("Menu/Rewards/BtnSpinDice"));
+    seconds(1);
+    ASSERT_TRUE(press("Menu/PopupSpinDice/Panel/BtnPlay"));
+    auto* dice = frontend_->runtime().findObjectOfType<TARN::LUDO::LDSpinDice>();
+    for (int i = 0; i < 60 * 10 && !dice->PopupResult->IsOpen(); ++i) frames(1);
+    ASSERT_TRUE(dice->PopupResult->IsOpen());
+    seconds(0.5);
+    snap("dice_result");
+    const double close = frontend_->runtime()
+                             .find("Menu/PopupSpinDice/PopupResult/Panel/BtnGetReward")
+                             ->transform()
+                             .position()
+                             .x;
+    const double x2 = dice->GetX2->transform().position().x;
+    EXPECT_NEAR(close + x2, 0, 0.5) << "the pair is not centred";
+    EXPECT_GT(x2 - close, 220) << "the buttons overlap";
 }
 
 }  // namespace
