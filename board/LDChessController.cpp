@@ -107,6 +107,7 @@ void LDChessController::Run() {
         }
     }
     _printSuggestChess(NextStep);
+    if (SendStep) SendStep(3, ChessManager->HouseIndex);
     startRoutine(MoveChess(NextStep, ChessManager, kStepTime));
 }
 

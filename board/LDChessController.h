@@ -31,6 +31,8 @@ public:
     // Hears of every walk that ended, after the board recorded it (tools and checks);
     // empty by default.
     static inline std::function<void(LDChessController&)> MoveObserver;
+    // Online play's step announcement (step 3 carries the token); empty offline.
+    static inline std::function<void(int step, int value)> SendStep;
 
     LDChessboardController* chessboardController = nullptr;
     LDChessManager* ChessManager = nullptr;

@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <stdexcept>
+#include <string>
+
 #include "server/rooms/RoomsOptions.h"
 
 namespace ludo::server {
@@ -20,6 +23,17 @@ inline void addRoomsOptions(CLI::App& app, RoomsOptions& options) {
     app.add_option("--rooms-rate-burst", options.rateBurst,
                    "burst of messages per rooms connection")
         ->capture_default_str();
+    app.add_option_function<std::string>(
+        "--call-policy",
+        [&options](const std::string& path) {
+            try {
+                options.callPolicy = CallPolicy::load(path);
+            } catch (const std::runtime_error& error) {
+                throw CLI::ValidationError("--call-policy", error.what());
+            }
+        },
+        "JSON file of the per-application call policies (default: this game's, as in "
+        "server/rooms/call-policy.json)");
 }
 
 }  // namespace ludo::server

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/net/protocol/Protocol.h"
+#include "server/rooms/CallPolicy.h"
 
 namespace ludo::server {
 
@@ -26,6 +27,8 @@ struct RoomsOptions {
     std::size_t maxRooms = 100000;
     // Where users (identifier and token hash) are kept; empty keeps them in memory only.
     std::string usersFile;
+    // Which remote calls and room properties each application's members may send.
+    CallPolicy callPolicy = CallPolicy::gameDefault();
 };
 
 }  // namespace ludo::server

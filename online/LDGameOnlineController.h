@@ -1,0 +1,127 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/RoutineHandle.h"
+#include "match/LDGameLogicData.h"
+#include "match/LDOnlineMatch.h"
+#include "online/QueueManager.h"
+#include "platform/net/NetworkListener.h"
+
+namespace TARN::LUDO {
+
+class LDGameLogicController;
+
+// Keeps one online match in step with the other devices of the room: numbered throws and
+// token moves go out as remote calls and come back in through queues, the master client
+// times out turns, removes departed members and publishes the match at every turn start,
+// and a device that falls out of step reloads the last published match.
+class LDGameOnlineController : public eng::Behaviour,
+                               public ludo::net::NetworkListener,
+                               public LDOnlineMatch {
+public:
+    static constexpr const char* KEY_STATE_TABLE = "KEY_STATE_TABLE";
+    static constexpr const char* KEY_STATE_INDEX = "KEY_STATE_INDEX";
+    static constexpr const char* KEY_STEP_INDEX = "KEY_STEP_INDEX";
+    static constexpr const char* KEY_PHOTON_TIME_START_TURN = "KEY_PHOTON_TIME_START_TURN";
+    // The member of the current seat; the server lets only that member throw and move.
+    static constexpr const char* KEY_CURRENT_ACTOR = "KEY_CURRENT_ACTOR";
+    static constexpr const char* KEY_MISS_COUNT = "KEY_MISS_COUNT";
+
+    static inline LDGameOnlineController* Instance = nullptr;
+
+    // The match this controller keeps in step; set by the scene that builds the board.
+    LDGameLogicController* GameLogicController = nullptr;
+    double TimeDown = 10;
+    int TimeMiss = 3;
+
+    static inline int stepIndex = 0;
+    static inline int stepIndexTemp = 0;
+    static inline int stateIndex = 0;
+    static inline double TurnStartNetworkTime = -1;
+    static inline QueueManager QueueActionDice;
+    static inline QueueManager QueueActionChess;
+    static inline QueueManager QueueActionDiceMaster;
+    static inline LDGameLogicData DataServer;
+    static inline int IndexServer = 0;
+    static inline int PlayerCount = 0;
+    static inline std::vector<ludo::net::Member> Players;
+    static inline bool IsWaitDice = false;
+    static inline int WaitDiceResult = 0;
+    static inline bool IsPlay = true;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+
+    void SendStep(int kind, int value) override;
+    void SendChat(LDChatEnum kind, int index, LDTurnEnum target, LDTurnEnum sender);
+    void setState();
+    void NextTurn(LDTurnEnum seat);
+    void KickMe();
+    void ResetState();
+    bool ActionDice() override;
+    bool ActionChess() override;
+    bool ActionDiceMaster();
+    void PlayClick(int value);
+    void RunChess(int tokenIndex);
+    // The board's loading overlay shows while out of step or not connected.
+    bool LoadingVisible() const;
+
+    // LDOnlineMatch
+    LDTurnEnum LocalSeat() const override;
+    LDPlayerManager::NetworkPlayer NetworkSeat(LDTurnEnum colour) const override;
+    void TurnStarting(LDGameLogicController& match) override;
+    void WaitDice(int result) override;
+    void TurnTimedOut(LDTurnEnum next) override;
+    double NetworkTime() const override;
+    double TakeTurnStartTime() override;
+    void SeatDone(LDTurnEnum colour) override;
+    std::vector<LDTurnEnum> PlayingSeats() const override;
+
+    // ludo::net::NetworkListener
+    void onRpc(const std::string& name, const std::vector<ludo::net::Value>& args,
+               const ludo::net::RpcInfo& info) override;
+    void onJoinedRoom() override;
+    void onPlayerEnteredRoom(const ludo::net::Member& member) override;
+    void onPlayerLeftRoom(const ludo::net::Member& member, bool keepsPlace) override;
+    void onMasterClientSwitched(const ludo::net::Member& newMaster) override;
+    void onRoomPropertiesUpdate(const ludo::net::Props& changed) override;
+    void onPlayerPropertiesUpdate(const ludo::net::Member& member,
+                                  const ludo::net::Props& changed) override;
+    void onDisconnected(ludo::net::DisconnectCause cause) override;
+
+    // Told when this device leaves the match for the menu (lost seat, kicked out).
+    std::function<void()> OnLeaveMatch;
+
+    static void ResetStatics();
+
+private:
+    struct PendingCall {
+        std::string name;
+        std::vector<ludo::net::Value> args;
+    };
+
+    eng::Routine ResetStateRoutine();
+    eng::Routine RemovePlayerRoutine(int actor);
+    eng::Routine RunChessRoutine(int tokenIndex);
+    void RemovePlayer(int actor);
+    void stopSequences();
+    void setTimeScaleFromDelay(const ludo::net::RpcInfo& info);
+    bool localOwnsCurrentTurn() const;
+    bool serverNamesLocalCurrent() const;
+    void flushPending();
+    void leaveMatch();
+    // The seat of a member, or nullptr.
+    class LDPlayerController* seatOf(int actor) const;
+
+    eng::RoutineHandle reset_;
+    std::vector<eng::RoutineHandle> sequences_;
+    // Own throws and moves waiting until the room names this device's member current.
+    std::vector<PendingCall> pending_;
+};
+
+}  // namespace TARN::LUDO
