@@ -201,6 +201,7 @@ bool LDGameOnlineController::LoadingVisible() const {
 void LDGameOnlineController::SendStep(int kind, int value) {
     if (!online() || !localOwnsCurrentTurn() || (kind != 2 && kind != 3)) return;
     stepIndex += 1;
+    if (StepObserver) StepObserver(stepIndex, true);
     pending_.push_back({kind == 2 ? "RollDice_RPC" : "RunChess_RPC",
                         {std::int32_t{stepIndex}, std::int32_t{value}}});
     flushPending();
@@ -330,10 +331,17 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
         }
         stepIndex = *step;
         setTimeScaleFromDelay(info);
+        const int applied = *step;
         if (name == "RollDice_RPC")
-            QueueActionDice.Add([this, result = *value] { PlayClick(result); });
+            QueueActionDice.Add([this, applied, result = *value] {
+                if (StepObserver) StepObserver(applied, false);
+                PlayClick(result);
+            });
         else if (name == "RunChess_RPC")
-            QueueActionChess.Add([this, token = *value] { RunChess(token); });
+            QueueActionChess.Add([this, applied, token = *value] {
+                if (StepObserver) StepObserver(applied, false);
+                RunChess(token);
+            });
         else
             QueueActionDice.Add([this, next = *seat] {
                 turns().setCurrentTurn(next);

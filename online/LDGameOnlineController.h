@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ public:
 
     // Told when this device leaves the match for the menu (lost seat, kicked out).
     std::function<void()> OnLeaveMatch;
+    // Told of every throw or move this device sends (sent) or shows from another device.
+    static inline std::function<void(int step, bool sent)> StepObserver;
 
     static void ResetStatics();
 

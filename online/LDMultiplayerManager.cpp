@@ -196,6 +196,18 @@ void LDMultiplayerManager::UpdateListPlayer() {
         StartGameMPS();
 }
 
+void LDMultiplayerManager::WaittingStep() {
+    if (net() == nullptr || !net()->inRoom()) return;
+    const int count = net()->roomMemberCount();
+    if (count >= 2) LDBetteryManager::setCurrentTableIndex(count - 2);
+}
+
+void LDMultiplayerManager::OnLoadScene() {
+    if (net() == nullptr || !net()->inRoom()) return;
+    setDictTurn(net()->members());
+    LDBetteryManager::setModeOnline(true);
+}
+
 void LDMultiplayerManager::SetPropertiesGame(const std::string& rule, int chessCount, int table,
                                              std::int64_t bet) {
     const std::optional<LDRuleEnum> parsed = ParseEnum<LDRuleEnum>(rule);

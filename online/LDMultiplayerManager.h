@@ -63,6 +63,11 @@ public:
     static void OnPlayerEnteredRoom(const ludo::net::Member& member);
     // Rebuilds the seat pairing; the master starts the match when the room is full.
     static void UpdateListPlayer();
+    // The waiting screen's fixed step: the table follows the members present.
+    static void WaittingStep();
+    // The scene load of the master arrived: the seats are paired with the members now in
+    // the room, the same on every device.
+    static void OnLoadScene();
     // SetPropertiesGame from the master: the room's setup replaces the local one.
     static void SetPropertiesGame(const std::string& rule, int chessCount, int table,
                                   std::int64_t bet);
