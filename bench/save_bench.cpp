@@ -12,14 +12,15 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
+#include "data/LDGameLogicData.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameLogicData.h"
 #include "match/LDGameSceneBuilder.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "services/WebConfig.h"
@@ -56,7 +57,7 @@ public:
         runner_->runFor(60);
         game_->PeriodicSave = false;
         for (int i = 0; i < 20; ++i)
-            LDDataManager::SaveHistory(LDGameHistoryData(*game_, game_->ListPlayer));
+            LDDataManager::SaveHistory(LDMatchSnapshot::HistoryOf(*game_, game_->ListPlayer));
     }
     ~Match() {
         LDTurnManager::getInstance()->setIsAuto(false);
@@ -79,12 +80,13 @@ void BM_BuildSnapshot(benchmark::State& state) {
     Match match;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string json = LDGameLogicData(match.game()).ToJson();
+        const std::string json = LDMatchSnapshot::Of(match.game()).ToJson();
         bytes = json.size();
         benchmark::DoNotOptimize(json.data());
     }
     state.counters["snapshot_bytes"] = static_cast<double>(bytes);
-    state.counters["tokens"] = static_cast<double>(LDGameLogicData(match.game()).ChessInfo.size());
+    state.counters["tokens"] =
+        static_cast<double>(LDMatchSnapshot::Of(match.game()).ChessInfo.size());
 }
 BENCHMARK(BM_BuildSnapshot)
     ->Unit(benchmark::kMicrosecond)
@@ -97,7 +99,7 @@ void BM_SaveGame(benchmark::State& state) {
     std::int32_t second = 0;
     for (auto _ : state) {
         LDTimePlayManager::getInstance()->SetTimePlay(++second);
-        LDDataManager::SaveGame(match.game());
+        LDDataManager::SaveGame(LDMatchSnapshot::Of(match.game()));
     }
 }
 BENCHMARK(BM_SaveGame)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "board/LDBoardHooks.h"
+#include "board/LDBoardMatch.h"
 #include "board/LDChessHouseIndex.h"
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
@@ -17,16 +19,13 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Wait.h"
-#include "match/LDGameLogicController.h"
-#include "match/LDPlayerController.h"
-#include "match/LDSoundManager.h"
 
 namespace TARN::LUDO {
 
 namespace {
 
 void playSound(LDSoundEnum cue) {
-    LDSoundManager::getInstance()->PlayEffect(cue);
+    LDBoardHooks::Play(cue);
 }
 
 // Moves the token in its parent's space: the target is converted once, not every frame.
@@ -98,13 +97,7 @@ void LDChessController::OnClick() {
 
 void LDChessController::Run() {
     if (chessboardController != nullptr && chessboardController->GameLogicController) {
-        if (LDPlayerController* seat =
-                chessboardController->GameLogicController->ReturnPlayerByColor(
-                    ChessManager->ColorEnum)) {
-            seat->StopCountDown();
-            seat->HideTimer();
-            seat->StopCountDownFull();
-        }
+        chessboardController->GameLogicController->TokenMoveStarted(ChessManager->ColorEnum);
     }
     _printSuggestChess(NextStep);
     if (SendStep) SendStep(3, ChessManager->HouseIndex);
@@ -259,7 +252,7 @@ void LDChessController::Kick(LDChessManager* chessManager) {
 }
 
 void LDChessController::Animation_Kick(LDChessManager* chessManager) {
-    LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::KICK_CHESS);
+    LDBoardHooks::Play(LDSoundEnum::KICK_CHESS);
     trigger("Kick", "Idle");
     chessManager->Controller()->AnimationDie();
     startRoutine(recoverAfterKick());

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "board/LDBoardHooks.h"
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "match/LDGameLogicController.h"
-#include "match/LDPlayerController.h"
-#include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
 
@@ -49,14 +48,17 @@ void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     ListHouse.clear();
     for (GameObject* part : {trackRoot_, lanesRoot_, housesRoot_, ChessContainer})
         if (part != nullptr) part->destroy();
-    eng::Runtime& rt = runtime();
-    trackRoot_ = rt.createObject("Track", gameObject());
-    lanesRoot_ = rt.createObject("Lanes", gameObject());
-    housesRoot_ = rt.createObject("Houses", gameObject());
-    ChessContainer = rt.createObject("ChessContainer", gameObject());
-    auto makeCell = [&rt](const LDCellLayout& cellLayout, GameObject* parent, int index,
-                          LDTurnEnum laneOwner) {
-        GameObject* object = rt.createObject("Index" + std::to_string(index), parent);
+    // A screen puts the board's parts (with their pictures) under a scaled root; a bare
+    // board gets them made here.
+    GameObject* root = gameObject()->findChild("ChessboardRoot");
+    if (root == nullptr || root->parent() != gameObject()) root = gameObject();
+    trackRoot_ = root->childOrNew("Track");
+    lanesRoot_ = root->childOrNew("Lanes");
+    housesRoot_ = root->childOrNew("Houses");
+    ChessContainer = root->childOrNew("ChessContainer");
+    auto makeCell = [](const LDCellLayout& cellLayout, GameObject* parent, int index,
+                       LDTurnEnum laneOwner) {
+        GameObject* object = parent->childOrNew("Index" + std::to_string(index));
         auto* cell = object->add<LDChessboradIndex>();
         cell->ApplyLayout(cellLayout);
         cell->CellIndex = index;
@@ -69,7 +71,7 @@ void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     for (std::size_t seat = 0; seat < layout.Lanes.size(); ++seat) {
         LDListIndex lane;
         lane.TurnEnum = static_cast<LDTurnEnum>(seat);
-        GameObject* parent = rt.createObject("Lane" + std::to_string(seat), lanesRoot_);
+        GameObject* parent = lanesRoot_->childOrNew("Lane" + std::to_string(seat));
         for (std::size_t i = 0; i < layout.Lanes[seat].size(); ++i)
             lane.List.push_back(
                 makeCell(layout.Lanes[seat][i], parent, static_cast<int>(i), lane.TurnEnum));
@@ -78,10 +80,10 @@ void LDChessboardController::LoadLayout(const LDBoardLayout& layout) {
     for (std::size_t seat = 0; seat < layout.Houses.size(); ++seat) {
         LDListHouse house;
         house.TurnEnum = static_cast<LDTurnEnum>(seat);
-        GameObject* parent = rt.createObject("House" + std::to_string(seat), housesRoot_);
+        GameObject* parent = housesRoot_->childOrNew("House" + std::to_string(seat));
         for (std::size_t i = 0; i < layout.Houses[seat].size(); ++i) {
             const LDHouseSlotLayout& slotLayout = layout.Houses[seat][i];
-            GameObject* object = rt.createObject("Slot" + std::to_string(i), parent);
+            GameObject* object = parent->childOrNew("Slot" + std::to_string(i));
             object->transform().setLocalPosition(slotLayout.Position);
             object->transform().setSize(eng::Vec2{slotLayout.Size, slotLayout.Size});
             auto* slot = object->add<LDChessHouseIndex>();
@@ -108,7 +110,7 @@ void LDChessboardController::LoadIndexHorse() {
         ChessContainer = runtime().createObject("ChessContainer", gameObject());
     for (std::size_t i = 0; i < ChessContainer->childCount(); ++i)
         ChessContainer->child(i)->destroy();
-    const std::vector<LDTurnEnum> seats = LDTurnManager::getInstance()->getListPlayer();
+    const std::vector<LDTurnEnum> seats = LDBoardHooks::TurnOrder();
     const auto& counts = LDConfig::GAMEPLAY::KEY_COUNT_CHESS;
     const int countIndex = LDBetteryManager::getCurrentChessCount();
     const int count = countIndex >= 0 && countIndex < static_cast<int>(counts.size())
@@ -120,17 +122,19 @@ void LDChessboardController::LoadIndexHorse() {
     for (std::size_t i = 0; i < seated; ++i) {
         LDTurnEnum colour = seats[i];
         auto colourTable = static_cast<LDColorTableEnum>(i);
-        if (GameLogicController != nullptr && i < GameLogicController->ListPlayer.size()) {
-            const LDPlayerManager& player = GameLogicController->ListPlayer[i]->PlayerManager;
-            colour = player.PlayerColorEnum;
-            colourTable = player.ColorTableEnum;
-        }
+        if (GameLogicController != nullptr)
+            GameLogicController->SeatColours(i, colour, colourTable);
         LDListChess list;
         const int slots = std::min(count, static_cast<int>(ListHouse[i].List.size()));
         for (int a = 0; a < slots; ++a) {
             GameObject* object = runtime().createObject("Chess", ChessContainer);
             LDChessManager* token = object->add<LDChessManager>();
-            object->add<LDChessController>()->ChessManager = token;
+            auto* controller = object->add<LDChessController>();
+            controller->ChessManager = token;
+            // Pressing a token whose move is offered to the person chooses that move; the
+            // button lives on the token's own object.
+            controller->button = object->add<eng::Button>();
+            controller->button->addListener([controller] { controller->OnClick(); });
             LDChessHouseIndex* slot = ListHouse[i].List[a];
             object->transform().setPosition(slot->transform().position());
             token->IndexMP = static_cast<int>(i);
@@ -379,8 +383,7 @@ void LDChessboardController::reactToKick(LDChessManager* mover, LDChessManager* 
 }
 
 void LDChessboardController::reactToFinish(LDChessManager* mover) {
-    if (GameLogicController == nullptr || GameLogicController->isFirstHorse) return;
-    GameLogicController->isFirstHorse = true;
+    if (GameLogicController == nullptr || !GameLogicController->TakeFirstFinish()) return;
     GameLogicController->ActionEmojiChat(ACTION::HORSE_FIRST_FINISH, mover->ColorEnum);
 }
 
@@ -658,9 +661,8 @@ bool LDChessboardController::CheckChessAllWait(const std::vector<LDChessManager*
 }
 
 bool LDChessboardController::CheckIsUser(const LDChessManager* chessManager) const {
-    if (GameLogicController == nullptr) return false;
-    const int seat = GameLogicController->ReturnPlayerIndexByTurn(chessManager->ColorEnum);
-    return seat >= 0 && GameLogicController->ListPlayer[seat]->isUser;
+    return GameLogicController != nullptr &&
+           GameLogicController->IsUserColour(chessManager->ColorEnum);
 }
 
 // ---------------------------------------------------------------- recording a move
@@ -686,11 +688,9 @@ void LDChessboardController::ChessRun(LDChessManager* chessManager) {
     if (rule != LDRuleEnum::INDIA && LDBetteryManager::getModeOnline() &&
         (Dice == nullptr || Dice->Result != 6)) {
         if (GameLogicController != nullptr) {
-            if (LDPlayerController* seat =
-                    GameLogicController->ReturnPlayerByColor(chessManager->ColorEnum))
-                seat->CountTurn = 0;
+            GameLogicController->ResetTurnCount(chessManager->ColorEnum);
+            GameLogicController->AdvanceTurn();
         }
-        LDTurnManager::getInstance()->NextTurn();
     }
     CheckAnimation(chessManager);
     CheckStopGame(chessManager);

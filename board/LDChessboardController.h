@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/LDBoardLayout.h"
+#include "board/LDBoardMatch.h"
 #include "board/LDChessHouseIndex.h"
 #include "board/LDChessManager.h"
 #include "board/LDChessboradIndex.h"
@@ -22,7 +23,6 @@ class Image;
 namespace TARN::LUDO {
 
 class LDDiceController;
-class LDGameLogicController;
 
 // The board of one match: its cells, lanes and houses, the tokens on them, and the move
 // rules of the three rule sets. Every operation reads the current rule set and table from
@@ -32,7 +32,7 @@ public:
     // Parent of all token objects.
     eng::GameObject* ChessContainer = nullptr;
     eng::Handle<LDDiceController> Dice;
-    eng::Handle<LDGameLogicController> GameLogicController;
+    eng::Handle<LDBoardMatch> GameLogicController;
     // Made on the board's object when the board wakes without one.
     eng::Handle<LDWayChessController> WayChessController;
     // Where the end-of-match effect appears, and its template.

@@ -1,17 +1,18 @@
 #include "board/LDChessboradIndex.h"
 
+#include "board/LDBoardHooks.h"
+
 #include <algorithm>
 
 #include "board/LDChessController.h"
 #include "board/LDChessManager.h"
+#include "board/LDChessboardController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
-#include "match/LDSoundManager.h"
-#include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
 
@@ -52,6 +53,11 @@ void LDChessboradIndex::kickOccupant(LDChessManager* arriving) {
     arriving->Controller()->Kick(occupant);
 }
 
+void LDChessboradIndex::passTurn(LDChessManager* mover) {
+    const LDChessboardController* board = mover->Controller()->chessboardController;
+    if (board != nullptr && board->GameLogicController) board->GameLogicController->AdvanceTurn();
+}
+
 void LDChessboradIndex::stackArrival(LDChessManager* chessManager) {
     if (isHasEffect) PlayEffectStar();
     ChessManagers.push_back(chessManager);
@@ -66,7 +72,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
         if (isFill && ChessManager != nullptr) {
             kickOccupant(chessManager);
         } else if (!walkedSix) {
-            LDTurnManager::getInstance()->NextTurn();
+            passTurn(chessManager);
         }
         isFill = true;
         ChessManager = chessManager;
@@ -75,7 +81,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
     }
     stackArrival(chessManager);
     if (chessManager->StateEnum == LDChessStateEnum::END) {
-        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
         controller->Animation_End();
         return;
     }
@@ -85,7 +91,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
         controller->NextIndex ==
             LDConfig::GAMEPLAY::KEY_INDEX_START()[table][chessManager->IndexMP])
         return;
-    LDTurnManager::getInstance()->NextTurn();
+    passTurn(chessManager);
 }
 
 void LDChessboradIndex::SetFillGermany(LDChessManager* chessManager) {
@@ -98,7 +104,7 @@ void LDChessboradIndex::SetFillGermany(LDChessManager* chessManager) {
     }
     stackArrival(chessManager);
     if (chessManager->StateEnum == LDChessStateEnum::END) {
-        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
         chessManager->Controller()->Animation_End();
     }
 }
@@ -126,7 +132,7 @@ void LDChessboradIndex::SetFillChina(LDChessManager* chessManager) {
     SettingSpriteOnIndex(chessManager);
     MiniChess();
     if (!kicked && chessManager->StateEnum == LDChessStateEnum::END) {
-        LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN_CHESS);
+        LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
         chessManager->Controller()->Animation_End();
     }
 }

@@ -73,6 +73,8 @@ public:
 private:
     void removeFromStack(LDChessManager* chessManager);
     void stackArrival(LDChessManager* chessManager);
+    // The arrival ends the mover's turn: its board's match passes it on.
+    static void passTurn(LDChessManager* mover);
     void kickOccupant(LDChessManager* arriving);
 };
 

@@ -1,5 +1,7 @@
 #include "board/LDDiceController.h"
 
+#include "board/LDBoardHooks.h"
+#include "board/LDBoardSeat.h"
 #include "board/LDController.h"
 #include "board/LDDiceManager.h"
 #include "core/LDConfig.h"
@@ -11,8 +13,6 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/Wait.h"
-#include "match/LDPlayerController.h"
-#include "match/LDSoundManager.h"
 
 namespace TARN::LUDO {
 
@@ -24,10 +24,10 @@ int table() {
 }
 
 // A seat's dice spot sits four levels below the seat object.
-LDPlayerController* seatOf(eng::GameObject* spot) {
+LDBoardSeat* seatOf(eng::GameObject* spot) {
     eng::GameObject* ancestor = spot;
     for (int i = 0; i < 4 && ancestor != nullptr; ++i) ancestor = ancestor->parent();
-    return ancestor != nullptr ? ancestor->get<LDPlayerController>() : nullptr;
+    return ancestor != nullptr ? ancestor->get<LDBoardSeat>() : nullptr;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void LDDiceController::setTarget(eng::GameObject* v) {
 eng::Routine LDDiceController::moveTo(eng::GameObject* v) {
     const float time = TimeMove;
     eng::moveTo(gameObject(), v->transform().position(), time).setEase(eng::Ease::Linear);
-    if (LDPlayerController* seat = seatOf(v)) {
+    if (LDBoardSeat* seat = seatOf(v)) {
         const double k = LDConfig::GAMEPLAY::KEY_SCALE_DICE[table()].x;
         const double seatScale = seat->transform().localScale().x;
         const double scale = k * (seatScale / LDConfig::GAMEPLAY::KEY_SCALE_PLAYER[table()]);
@@ -92,8 +92,8 @@ void LDDiceController::AcceptClick(bool b) {
 
 eng::Routine LDDiceController::arrowRoutine() {
     co_await eng::Seconds(0);
-    LDPlayerController* seat = target ? seatOf(target.get()) : nullptr;
-    if (seat == nullptr || seat->isLeftHandDice)
+    LDBoardSeat* seat = target ? seatOf(target.get()) : nullptr;
+    if (seat == nullptr || seat->DiceOnLeft())
         ShowLArrow();
     else
         ShowRArrow();
@@ -116,7 +116,7 @@ void LDDiceController::HideArrow() {
 
 void LDDiceController::playRollSound() {
     const bool first = eng::Random::shared().range(0, 2) == 0;
-    LDSoundManager::getInstance()->PlayEffect(first ? LDSoundEnum::ROLL_1 : LDSoundEnum::ROLL_2);
+    LDBoardHooks::Play(first ? LDSoundEnum::ROLL_1 : LDSoundEnum::ROLL_2);
 }
 
 void LDDiceController::ClickDice() {

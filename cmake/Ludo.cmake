@@ -1,11 +1,45 @@
 # Helpers shared by the folders of the tree.
 
-# ludo_library(<target> <dir> [DEPS ...]): a static library of every .cpp in <dir>.
+# ludo_target(<target> LIBRARY|PROGRAM <sources...>): every library and program of the
+# tree is created here, so a setting that all of them need goes in one place.
+function(ludo_target target kind)
+    if(kind STREQUAL "LIBRARY")
+        add_library(${target} STATIC ${ARGN})
+    elseif(kind STREQUAL "PROGRAM")
+        # Programs are on top of every layer and see the whole tree.
+        add_executable(${target} ${ARGN})
+        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    else()
+        message(FATAL_ERROR "ludo_target: ${kind} is neither LIBRARY nor PROGRAM")
+    endif()
+endfunction()
+
+# ludo_sees(<target> <folders...>): the target and whoever links it include headers from
+# these top-level folders only ("folder/Name.h"), through a view of symbolic links in the
+# build tree, so an include of a folder outside them fails to compile.
+function(ludo_sees target)
+    set(view ${CMAKE_BINARY_DIR}/include-views/${target})
+    file(REMOVE_RECURSE ${view})
+    file(MAKE_DIRECTORY ${view})
+    foreach(folder ${ARGN})
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${folder})
+            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${target} PUBLIC ${view})
+endfunction()
+
+# ludo_library(<target> <dir> [DEPS ...] [SEES <folders...>]): a static library of every
+# .cpp in <dir>; it sees the folders named after SEES, or the whole tree without them.
 function(ludo_library target dir)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;SEES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    ludo_target(${target} LIBRARY ${sources})
+    if(ARG_SEES)
+        ludo_sees(${target} ${ARG_SEES})
+    else()
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    endif()
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -23,25 +57,34 @@ function(ludo_identity_settings target)
         LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}")
 endfunction()
 
-# The game folders depend on one another (the match reads the bets, the bets rebuild
-# the turn order), so they form one library.
-function(ludo_game_library)
-    set(sources)
-    foreach(dir core board match online data rewards shell services)
-        file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-        list(APPEND sources ${dir_sources})
+# The game folders from the bottom layer up (docs/architecture.md): each is a library
+# that links only the folders before it, so an include that runs upwards fails to build.
+set(LUDO_GAME_LAYERS core data services board match online rewards shell)
+
+# ludo_game_libraries(): ludo_<folder> for every game folder that exists, seeing and
+# linking only the folders below it, and ludo_game, the whole game, for the programs and
+# tests on top of it.
+function(ludo_game_libraries)
+    set(below ludo_engine nlohmann_json::nlohmann_json)
+    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
+        if(TARGET ${lib})
+            list(APPEND below ${lib})
+        endif()
     endforeach()
-    if(sources)
-        add_library(ludo_game STATIC ${sources})
-        target_include_directories(ludo_game PUBLIC ${PROJECT_SOURCE_DIR})
-        target_link_libraries(ludo_game PUBLIC ludo_engine nlohmann_json::nlohmann_json)
-        ludo_identity_settings(ludo_game)
-        foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
-            if(TARGET ${lib})
-                target_link_libraries(ludo_game PUBLIC ${lib})
-            endif()
-        endforeach()
-    endif()
+    set(seen engine platform)
+    foreach(dir ${LUDO_GAME_LAYERS})
+        list(APPEND seen ${dir})
+        file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+        if(NOT sources)
+            continue()
+        endif()
+        ludo_library(ludo_${dir} ${PROJECT_SOURCE_DIR}/${dir} DEPS ${below} SEES ${seen})
+        ludo_identity_settings(ludo_${dir})
+        set(below ludo_${dir})
+    endforeach()
+    add_library(ludo_game INTERFACE)
+    target_include_directories(ludo_game INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(ludo_game INTERFACE ${below})
 endfunction()
 
 # ludo_test_folder(<name> <dir> DEPS ...): one GoogleTest program of every *_test.cpp in <dir>.
@@ -51,7 +94,7 @@ function(ludo_test_folder name dir)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    ludo_target(${name} PROGRAM ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

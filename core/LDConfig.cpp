@@ -1,7 +1,5 @@
 #include "core/LDConfig.h"
 
-#include "data/LDBetteryManager.h"
-
 namespace TARN::LUDO {
 
 using GAMEPLAY = LDConfig::GAMEPLAY;
@@ -98,8 +96,7 @@ std::vector<int> GAMEPLAY::KEY_INDEX_START_RUN() {
     return {1, 14, 27, 40};
 }
 
-std::vector<std::vector<int>> GAMEPLAY::KEY_INDEX_START() {
-    const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
+std::vector<std::vector<int>> GAMEPLAY::KEY_INDEX_START(LDRuleEnum rule) {
     const int firstCell = rule == LDRuleEnum::GERMANY ? 0 : 1;
     const int cellsPerSeat = rule == LDRuleEnum::GERMANY ? 10 : 13;
     std::vector<std::vector<int>> tables;
@@ -113,8 +110,8 @@ std::vector<std::vector<int>> GAMEPLAY::KEY_INDEX_START() {
     return tables;
 }
 
-std::vector<int> GAMEPLAY::KEY_INDEX_MAX() {
-    if (LDBetteryManager::getCurrentRule() == LDRuleEnum::GERMANY) return {20, 30, 40, 50, 60};
+std::vector<int> GAMEPLAY::KEY_INDEX_MAX(LDRuleEnum rule) {
+    if (rule == LDRuleEnum::GERMANY) return {20, 30, 40, 50, 60};
     return {26, 39, 52, 65, 78};
 }
 

@@ -4,15 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "core/LDEnums.h"
 #include "engine/Color.h"
 #include "engine/Vec3.h"
 
 namespace TARN::LUDO {
 
 // The game's compiled-in configuration. The fields are built once and never change; the
-// functions build a new list on every call (callers may keep or change it), and the
-// rule-dependent ones read the current rule at the moment of the call.
+// functions build a new list on every call (callers may keep or change it). The
+// rule-dependent ones take the rule, or without one read the current rule at the moment
+// of the call through CurrentRule.
 struct LDConfig {
+    // The rule of the match being set up or played; the match settings install it (Ludo
+    // until they do).
+    static inline LDRuleEnum (*CurrentRule)() = nullptr;
+    static LDRuleEnum RuleNow() {
+        return CurrentRule != nullptr ? CurrentRule() : LDRuleEnum::INDIA;
+    }
+
     struct GAMEPLAY {
         static const std::vector<std::vector<eng::Color>> KEY_COLOR;
         static const std::vector<eng::Vec3> KEY_SCALE_DICE;
@@ -38,10 +47,14 @@ struct LDConfig {
         static std::vector<int> KEY_INDEX_FLY();
         // The track cell an Aeroplane token counts from once it has taken off, seats 0..3.
         static std::vector<int> KEY_INDEX_START_RUN();
-        // Per table, each seat's start cell under the current rule.
-        static std::vector<std::vector<int>> KEY_INDEX_START();
-        // Per table, the track length under the current rule.
-        static std::vector<int> KEY_INDEX_MAX();
+        // Per table, each seat's start cell under the rule.
+        static std::vector<std::vector<int>> KEY_INDEX_START(LDRuleEnum rule);
+        static std::vector<std::vector<int>> KEY_INDEX_START() {
+            return KEY_INDEX_START(RuleNow());
+        }
+        // Per table, the track length under the rule.
+        static std::vector<int> KEY_INDEX_MAX(LDRuleEnum rule);
+        static std::vector<int> KEY_INDEX_MAX() { return KEY_INDEX_MAX(RuleNow()); }
         // Per table, the bet multiplier of each finishing rank.
         static std::vector<std::vector<int>> KEY_WIN_MULTI();
     };

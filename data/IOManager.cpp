@@ -5,7 +5,6 @@
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
-#include "services/WebConfig.h"
 
 namespace TARN::CORE {
 
@@ -92,7 +91,7 @@ std::string IOManager::ScrambleKey(std::string_view key, std::string_view buildI
 }
 
 bool IOManager::ready(std::string_view key) {
-    if (WebConfig::Instance().HasPhoneInfos()) return true;
+    if (HasBuildID()) return true;
     assert(!"the profile store was used before WebConfig::InitPhoneInfos()");
     if (refused_.emplace(key).second)
         eng::Log::error("profile: \"" + std::string(key) +
@@ -102,9 +101,7 @@ bool IOManager::ready(std::string_view key) {
 
 const std::string& IOManager::StoredName(std::string_view key) {
     auto it = names_.find(key);
-    if (it == names_.end())
-        it = names_.emplace(std::string(key), ScrambleKey(key, WebConfig::Instance().BuildID()))
-                 .first;
+    if (it == names_.end()) it = names_.emplace(std::string(key), ScrambleKey(key, buildId_)).first;
     return it->second;
 }
 
@@ -225,7 +222,7 @@ bool IOManager::Delete(std::string_view key) {
 }
 
 void IOManager::SaveAll() {
-    if (!WebConfig::Instance().HasPhoneInfos()) {
+    if (!HasBuildID()) {
         ready("SaveAll");
         return;
     }

@@ -27,6 +27,12 @@ public:
     // The stored name of key for this build identifier (see the key scrambling below).
     static std::string ScrambleKey(std::string_view key, std::string_view buildId);
 
+    // The build identifier every stored key name is derived from; empty until the web
+    // service's WebConfig::InitPhoneInfos() supplies it, and until then the store refuses
+    // to work.
+    static void SetBuildID(std::string_view buildId) { buildId_ = buildId; }
+    static bool HasBuildID() { return !buildId_.empty(); }
+
     bool Set(std::string_view key, std::int32_t value, bool save = false);
     bool Set(std::string_view key, bool value, bool save = false);
     bool Set(std::string_view key, float value, bool save = false);
@@ -50,6 +56,7 @@ public:
     const std::string& StoredName(std::string_view key);
 
 private:
+    static inline std::string buildId_;
     // Lookups by string_view without building a std::string.
     struct NameHash {
         using is_transparent = void;

@@ -5,8 +5,6 @@
 #include "core/LDConfig.h"
 #include "data/LDDataManager.h"
 #include "engine/Random.h"
-#include "match/LDTurnManager.h"
-#include "shell/LDListChooseColorManager.h"
 
 namespace TARN::LUDO {
 
@@ -15,6 +13,11 @@ namespace {
 std::int64_t firstBet() {
     return std::stoll(LDConfig::GAMEPLAY::KEY_LIST_BET.front());
 }
+
+// The compiled-in configuration sits below the match settings and reads the rule from
+// here. Installed with this file, which every program that can change the rule links.
+[[maybe_unused]] const bool ruleInstalled =
+    (LDConfig::CurrentRule = &LDBetteryManager::getCurrentRule, true);
 
 }  // namespace
 
@@ -44,11 +47,13 @@ int LDBetteryManager::getIndexCurrentBettery() {
     return -1;
 }
 
+void LDBetteryManager::setCurrentRule(LDRuleEnum rule) {
+    RuleCurrent = rule;
+}
+
 void LDBetteryManager::setCurrentTableIndex(int index) {
     TableCurrent = index;
-    LDTurnManager::getInstance()->setListPlayer(TableCurrent + 2);
-    // A new seat count starts with full opponent pools.
-    LDListChooseColorManager::getInstance()->resetListChooseColor();
+    if (TableIndexChanged != nullptr) TableIndexChanged(TableCurrent);
 }
 
 void LDBetteryManager::setPercentRandom() {

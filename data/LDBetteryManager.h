@@ -19,9 +19,10 @@ public:
     // Position of the bet in the bet list, comparing numbers; -1 when it is not listed.
     static int getIndexCurrentBettery();
     static LDRuleEnum getCurrentRule() { return RuleCurrent; }
-    static void setCurrentRule(LDRuleEnum rule) { RuleCurrent = rule; }
+    static void setCurrentRule(LDRuleEnum rule);
     static int getCurrentTableIndex() { return TableCurrent; }
-    // Also seats the turn order for index + 2 players.
+    // Also tells TableIndexChanged, which seats the turn order for index + 2 players and
+    // refills the opponent pools.
     static void setCurrentTableIndex(int index);
     static int getCurrentChessCount() { return ChessCountCurrent; }
     static void setCurrentChessCount(int index) { ChessCountCurrent = index; }
@@ -37,6 +38,9 @@ public:
     // The lucky-throw chance after `finishedMatches` matches: it falls from 0.3 to 0.2 over
     // the first ten, then follows `drawn`, a uniform draw from 10 to 50.
     static float PercentRandomFor(int finishedMatches, float drawn);
+
+    // Installed by the match layer, which owns the turn order and the opponent pools.
+    static inline void (*TableIndexChanged)(int tableIndex) = nullptr;
 
     static inline LDBetteryManager* Instance = nullptr;
     static inline std::int64_t Current = 50;

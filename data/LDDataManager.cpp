@@ -9,6 +9,7 @@
 #include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDGameHistoryData.h"
+#include "data/LDGameLogicData.h"
 #include "data/LDProfileCloud.h"
 #include "data/LDProfileNetwork.h"
 #include "data/LDProfileScreens.h"
@@ -17,8 +18,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
-#include "match/LDGameLogicData.h"
-#include "services/WebConfig.h"
 
 namespace TARN::LUDO {
 
@@ -538,10 +537,6 @@ void LDDataManager::SaveGame(const LDGameLogicData& snapshot) {
     if (Cloud != nullptr) Cloud->SetSaveGameOnline();
 }
 
-void LDDataManager::SaveGame(const LDGameLogicController& gameLogicController) {
-    SaveGame(LDGameLogicData(gameLogicController));
-}
-
 std::optional<LDGameLogicData> LDDataManager::LoadGame() {
     const auto text = LoadGameText();
     if (!text) return std::nullopt;
@@ -754,7 +749,7 @@ std::int32_t LDDataManager::getIdentifierDaily() {
     auto& value = identifierDaily();
     if (value) return *value;
     const std::int32_t stored = io().GetInt(KEY_IDENTIFIER_DAILY, 0);
-    if (CORE::WebConfig::Instance().HasPhoneInfos()) value = stored;
+    if (CORE::IOManager::HasBuildID()) value = stored;
     return stored;
 }
 

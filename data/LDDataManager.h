@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "data/LDListGame.h"
 #include "data/SaveBuySkin.h"
 #include "data/SaveCheckDayOfWeekly.h"
 #include "data/SaveDayOfWeekly.h"
-#include "shell/LDListGame.h"
 
 namespace TARN::LUDO {
 
 class LDGameHistoryData;
-class LDGameLogicController;
 class LDGameLogicData;
 class LDProfileCloud;
 class LDProfileNetwork;
@@ -182,8 +181,6 @@ public:
 
     // The typed forms of the saved match and the history.
     static void SaveGame(const LDGameLogicData& snapshot);
-    // Builds the running match's snapshot and stores it.
-    static void SaveGame(const LDGameLogicController& gameLogicController);
     // Nothing when absent or when the stored text does not parse (reported).
     static std::optional<LDGameLogicData> LoadGame();
     static void SaveHistory(const LDGameHistoryData& entry);

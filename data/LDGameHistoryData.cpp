@@ -2,14 +2,11 @@
 
 #include <optional>
 
-#include "board/LDChessboardController.h"
 #include "data/LDBetteryManager.h"
+#include "data/LDGameLogicData.h"
 #include "data/LDTimeManager.h"
+#include "data/PlaySaveInfo.h"
 #include "engine/Log.h"
-#include "match/LDGameLogicController.h"
-#include "match/LDGameLogicData.h"
-#include "match/LDPlayerController.h"
-#include "match/PlaySaveInfo.h"
 
 namespace TARN::LUDO {
 
@@ -38,29 +35,6 @@ LDGameHistoryData::LDGameHistoryData(std::vector<std::string> chessTexts,
         !PlayerInfo.empty() && eng::JsonRecord::read(PlayerInfo.front(), first) && first.isUser;
     IsUserWin = userFirst ? "True" : "False";
 }
-
-namespace {
-
-std::vector<std::string> chessTexts(const LDGameLogicController& gameLogicController) {
-    std::vector<std::string> texts;
-    if (gameLogicController.ChessboardController == nullptr) return texts;
-    for (const LDChessManager* chess : gameLogicController.ChessboardController->ReturnListChess())
-        texts.push_back(LDGameLogicData::ChessText(*chess));
-    return texts;
-}
-
-std::vector<std::string> playerTexts(const std::vector<LDPlayerController*>& playerControllers) {
-    std::vector<std::string> texts;
-    for (const LDPlayerController* seat : playerControllers)
-        texts.push_back(LDGameLogicData::PlayerText(seat->PlayerManager));
-    return texts;
-}
-
-}  // namespace
-
-LDGameHistoryData::LDGameHistoryData(const LDGameLogicController& gameLogicController,
-                                     const std::vector<LDPlayerController*>& playerControllers)
-    : LDGameHistoryData(chessTexts(gameLogicController), playerTexts(playerControllers)) {}
 
 LDGameHistoryData::LDGameHistoryData(const LDGameLogicData& saved)
     : Bettery(saved.Bettery),

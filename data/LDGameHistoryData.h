@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "data/ChessSaveInfo.h"
 #include "engine/JsonRecord.h"
-#include "match/ChessSaveInfo.h"
 
 namespace TARN::LUDO {
 
-class LDGameLogicController;
 class LDGameLogicData;
-class LDPlayerController;
 
 // One remembered match that the person left before its end: the bet, when, whether the
 // person was first, and every token and seat as its record text.
@@ -31,9 +29,6 @@ public:
     // From the live records: the bet of the match settings and now; `playerTexts` in
     // finishing order, so the person won when the first one is the person's.
     LDGameHistoryData(std::vector<std::string> chessTexts, std::vector<std::string> playerTexts);
-    // A match the person leaves: every token of its board, the seats in finishing order.
-    LDGameHistoryData(const LDGameLogicController& gameLogicController,
-                      const std::vector<LDPlayerController*>& playerControllers);
     // A saved match abandoned from the menu: always a loss, ended now.
     explicit LDGameHistoryData(const LDGameLogicData& saved);
 

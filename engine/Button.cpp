@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Runtime.h"
@@ -33,24 +34,19 @@ bool Button::contains(Vec2 point) const {
 }
 
 Button* Button::topmostAt(const Runtime& runtime, Vec2 point) {
-    // Children draw over their parents and later siblings over earlier ones, so the last
-    // hit in depth-first order is the one on top. A hit graphic inside a button (its
+    // The last hit in draw order is the one on top. A hit graphic inside a button (its
     // icon) presses that button, like the button itself; any other hides what is below.
     Button* hit = nullptr;
-    for (std::size_t i = 0; i < runtime.rootCount(); ++i) {
-        runtime.root(i)->visit(false, [&](const GameObject& o) {
-            const Button* own = o.get<Button>();
-            const Graphic* graphic = o.get<Graphic>();
-            const bool blocks =
-                (own && own->isActiveAndEnabled()) ||
-                (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget());
-            if (!blocks || !rectContains(o, point)) return true;
-            hit = nullptr;
-            for (const GameObject* up = &o; up != nullptr && !hit; up = up->parent()) {
-                if (Button* b = up->get<Button>(); b && b->isActiveAndEnabled()) hit = b;
-            }
-            return true;
-        });
+    for (const GameObject* o : drawList(runtime)) {
+        const Button* own = o->get<Button>();
+        const Graphic* graphic = o->get<Graphic>();
+        const bool blocks = (own && own->isActiveAndEnabled()) ||
+                            (graphic && graphic->isActiveAndEnabled() && graphic->raycastTarget());
+        if (!blocks || !rectContains(*o, point)) continue;
+        hit = nullptr;
+        for (const GameObject* up = o; up != nullptr && !hit; up = up->parent()) {
+            if (Button* b = up->get<Button>(); b && b->isActiveAndEnabled()) hit = b;
+        }
     }
     return hit;
 }

@@ -81,6 +81,13 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return nullptr;
 }
 
+GameObject* GameObject::childOrNew(std::string_view name) {
+    for (const auto& c : children_) {
+        if (c->name_ == name && !c->dying_) return c.get();
+    }
+    return runtime_.createObject(std::string(name), this);
+}
+
 std::size_t GameObject::siblingIndex() const {
     const auto& list = siblings();
     for (std::size_t i = 0; i < list.size(); ++i) {

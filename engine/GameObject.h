@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,10 +71,18 @@ public:
     }
     // A descendant by name or by a path of names ("Panel/Ok"), inactive ones included.
     GameObject* findChild(std::string_view path) const;
+    // The direct child of that name, made (active, unplaced) when there is none: builders
+    // take what the screen holds and make what it leaves out.
+    GameObject* childOrNew(std::string_view name);
     std::size_t siblingIndex() const;
     void setSiblingIndex(std::size_t index);
     void setAsLastSibling();
     bool isDescendantOf(const GameObject* ancestor) const;
+
+    // Among siblings, objects are drawn in ascending draw order; one without counts as 0,
+    // and equal ones keep their sibling order (boards and tokens set it).
+    std::optional<int> drawOrder() const { return drawOrder_; }
+    void setDrawOrder(std::optional<int> order) { drawOrder_ = order; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -175,6 +184,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::optional<int> drawOrder_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool survives_ = false;

@@ -39,6 +39,13 @@ Runtime::~Runtime() {
     current_ = previous_;
 }
 
+Runtime& Runtime::of(const Object* object) {
+    if (const auto* gameObject = dynamic_cast<const GameObject*>(object))
+        return gameObject->runtime();
+    if (const auto* component = dynamic_cast<const Component*>(object)) return component->runtime();
+    return current();
+}
+
 Runtime& Runtime::current() {
     if (current_ == nullptr) throw std::logic_error("no eng::Runtime exists");
     return *current_;
@@ -116,6 +123,7 @@ GameObject* Runtime::cloneTree(const GameObject& original, GameObject* parent) {
     const std::size_t children = original.children_.size();
     GameObject* copy = createObject(original.name_, parent);
     copy->activeSelf_ = original.activeSelf_;
+    copy->drawOrder_ = original.drawOrder_;
     copy->activeInHierarchy_ = original.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
     const Transform& from = original.transform_;
     Transform& to = copy->transform_;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AssetStore.h"
 #include "engine/Behaviour.h"
 #include "engine/BehaviourList.h"
 #include "engine/GameObject.h"
@@ -22,8 +23,8 @@
 namespace eng {
 
 // The world the game runs in: the object tree, the frame loop, time, routines and
-// scenes. One runtime is current at a time (the newest alive); the free functions and
-// the waits use it.
+// scenes. One runtime is current at a time (the newest alive); the waits and the free
+// functions given no object use it.
 //
 // One frame (step): read the clock; drain the main-thread queue; start what is new;
 // fixed steps; updates; tweens; due routines; late updates; end-of-frame routines;
@@ -39,12 +40,17 @@ public:
 
     static Runtime& current();
     static Runtime* tryCurrent() { return current_; }
+    // The runtime the object lives in; the current one for no object.
+    static Runtime& of(const Object* object);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
+    // The pictures, sounds, texts and screens the game was started with.
+    AssetStore& assets() { return assets_; }
+    const AssetStore& assets() const { return assets_; }
 
     // Runs one frame; the real time elapsed since the previous one comes from the clock.
     void step();
@@ -164,6 +170,7 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     Input input_;
+    AssetStore assets_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     BehaviourList lists_[3];
     std::vector<Handle<Behaviour>> starting_;
@@ -180,18 +187,22 @@ private:
     bool quitRequested_ = false;
 };
 
-// Shorthands on the current runtime, for game code.
+// Shorthands for game code. Each acts on the runtime of the object it is given (with two
+// runtimes, an object of one is never handled by the other); only the ones given no
+// object use the current runtime.
 inline GameObject* createObject(std::string name, GameObject* parent = nullptr) {
-    return Runtime::current().createObject(std::move(name), parent);
+    return Runtime::of(parent).createObject(std::move(name), parent);
 }
 inline void destroy(GameObject* object, double delay = 0) {
-    Runtime::current().destroy(object, delay);
+    if (object != nullptr) object->runtime().destroy(object, delay);
 }
 inline GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr) {
-    return Runtime::current().instantiate(original, parent);
+    return (parent != nullptr ? parent->runtime() : original.runtime())
+        .instantiate(original, parent);
 }
 inline GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
-    return Runtime::current().instantiate(original, position, parent);
+    return (parent != nullptr ? parent->runtime() : original.runtime())
+        .instantiate(original, position, parent);
 }
 inline GameObject* find(std::string_view path) {
     return Runtime::current().find(path);
@@ -201,7 +212,7 @@ T* findObjectOfType(bool includeInactive = false) {
     return Runtime::current().findObjectOfType<T>(includeInactive);
 }
 inline void markSurvive(GameObject* object) {
-    Runtime::current().markSurvive(object);
+    if (object != nullptr) object->runtime().markSurvive(object);
 }
 
 }  // namespace eng

@@ -16,6 +16,10 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
+    // The localization key the screen gave this text; the text itself is the fallback
+    // shown until the game puts the localized one in.
+    const std::string& key() const { return key_; }
+    void setKey(std::string key) { key_ = std::move(key); }
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
     Align align() const { return align_; }
@@ -23,6 +27,7 @@ public:
 
 private:
     std::string text_;
+    std::string key_;
     int fontSize_ = 24;
     Align align_ = Align::Center;
 };

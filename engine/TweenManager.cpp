@@ -133,7 +133,8 @@ TweenManager::Record* TweenManager::find(const Tween& tween) {
 
 void TweenManager::step() {
     const std::uint64_t frame = time_.frameCount();
-    // Completions may add tweens (and grow the vector), so records are re-read by index.
+    // Setters and completions may add tweens: new records join the end of the deque
+    // without moving this one, and are counted from the next frame.
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
         Record& r = records_[i];
         if (!r.alive || r.createdFrame >= frame) continue;
@@ -394,54 +395,54 @@ void Tween::kill(bool complete) {
     if (manager_ && manager_->find(*this)) manager_->finish(index_, complete);
 }
 
-// --- on the current runtime ----------------------------------------------------------
+// --- on the runtime of the target ------------------------------------------------------
 
 Tween moveTo(GameObject* object, Vec3 position, double duration) {
-    return Runtime::current().tweens().move(object, position, duration, false);
+    return Runtime::of(object).tweens().move(object, position, duration, false);
 }
 Tween moveLocalTo(GameObject* object, Vec3 position, double duration) {
-    return Runtime::current().tweens().move(object, position, duration, true);
+    return Runtime::of(object).tweens().move(object, position, duration, true);
 }
 Tween scaleTo(GameObject* object, Vec3 scale, double duration) {
-    return Runtime::current().tweens().scale(object, scale, duration);
+    return Runtime::of(object).tweens().scale(object, scale, duration);
 }
 Tween scaleTo(GameObject* object, double scale, double duration) {
     return scaleTo(object, Vec3{scale, scale, scale}, duration);
 }
 Tween rotateTo(GameObject* object, Vec3 degrees, double duration) {
-    return Runtime::current().tweens().rotate(object, degrees, duration);
+    return Runtime::of(object).tweens().rotate(object, degrees, duration);
 }
 Tween colorTo(Graphic* graphic, Color color, double duration) {
-    return Runtime::current().tweens().color(graphic, color, duration);
+    return Runtime::of(graphic).tweens().color(graphic, color, duration);
 }
 Tween fadeTo(Graphic* graphic, float alpha, double duration) {
-    return Runtime::current().tweens().fade(graphic, alpha, duration);
+    return Runtime::of(graphic).tweens().fade(graphic, alpha, duration);
 }
 Tween fillTo(Image* image, float amount, double duration) {
-    return Runtime::current().tweens().fill(image, amount, duration);
+    return Runtime::of(image).tweens().fill(image, amount, duration);
 }
 Tween pathTo(GameObject* object, std::vector<Vec3> waypoints, double duration) {
-    return Runtime::current().tweens().path(object, std::move(waypoints), duration, false);
+    return Runtime::of(object).tweens().path(object, std::move(waypoints), duration, false);
 }
 Tween pathLocalTo(GameObject* object, std::vector<Vec3> waypoints, double duration) {
-    return Runtime::current().tweens().path(object, std::move(waypoints), duration, true);
+    return Runtime::of(object).tweens().path(object, std::move(waypoints), duration, true);
 }
 Tween shakePosition(GameObject* object, double duration, double strength, int vibrato,
                     double randomness, bool fadeOut) {
-    return Runtime::current().tweens().shake(object, false, duration, strength, vibrato, randomness,
-                                             fadeOut);
+    return Runtime::of(object).tweens().shake(object, false, duration, strength, vibrato,
+                                              randomness, fadeOut);
 }
 Tween shakeScale(GameObject* object, double duration, double strength, int vibrato,
                  double randomness, bool fadeOut) {
-    return Runtime::current().tweens().shake(object, true, duration, strength, vibrato, randomness,
-                                             fadeOut);
+    return Runtime::of(object).tweens().shake(object, true, duration, strength, vibrato, randomness,
+                                              fadeOut);
 }
 Tween valueTo(Object* owner, double from, double to, double duration,
               std::function<void(double)> apply) {
-    return Runtime::current().tweens().value(owner, from, to, duration, std::move(apply));
+    return Runtime::of(owner).tweens().value(owner, from, to, duration, std::move(apply));
 }
 int killTweens(Object* target, bool complete) {
-    return Runtime::current().tweens().kill(target, complete);
+    return Runtime::of(target).tweens().kill(target, complete);
 }
 
 }  // namespace eng

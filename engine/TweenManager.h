@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -20,7 +21,8 @@ class Graphic;
 class Image;
 
 // The tweens of one runtime, stepped once per frame after the updates. Records are
-// reused, so a frame of running tweens allocates nothing.
+// reused, so a frame of running tweens allocates nothing, and never move: a setter or a
+// completion may start tweens while its own record is being stepped.
 class TweenManager {
 public:
     explicit TweenManager(const Time& time) : time_(time) {}
@@ -103,7 +105,7 @@ private:
     double random();
 
     const Time& time_;
-    std::vector<Record> records_;
+    std::deque<Record> records_;
     std::vector<std::uint32_t> free_;
     std::size_t active_ = 0;
     std::uint64_t seed_ = 0x9E3779B97F4A7C15ull;

@@ -8,10 +8,10 @@
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
+#include "data/LDGameLogicData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameLogicData.h"
 
 namespace TARN::LUDO {
 

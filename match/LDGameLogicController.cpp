@@ -22,7 +22,8 @@
 #include "engine/Wait.h"
 #include "match/LDChatBubble.h"
 #include "match/LDChatManager.h"
-#include "match/LDGameLogicData.h"
+#include "match/LDListChooseColorManager.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDOnlineMatch.h"
 #include "match/LDPlayerController.h"
 #include "match/LDPopupChatEmoji.h"
@@ -35,7 +36,6 @@
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDUIPlayerController.h"
-#include "shell/LDListChooseColorManager.h"
 
 namespace TARN::LUDO {
 
@@ -89,6 +89,37 @@ int LDGameLogicController::ReturnPlayerIndexByTurn(LDTurnEnum turnEnum) const {
     for (std::size_t i = 0; i < ListPlayer.size(); ++i)
         if (ListPlayer[i]->PlayerManager.PlayerColorEnum == turnEnum) return static_cast<int>(i);
     return -1;
+}
+
+bool LDGameLogicController::SeatColours(std::size_t seat, LDTurnEnum& colour,
+                                        LDColorTableEnum& colourTable) const {
+    if (seat >= ListPlayer.size()) return false;
+    colour = ListPlayer[seat]->PlayerManager.PlayerColorEnum;
+    colourTable = ListPlayer[seat]->PlayerManager.ColorTableEnum;
+    return true;
+}
+
+bool LDGameLogicController::IsUserColour(LDTurnEnum turnEnum) const {
+    const int seat = ReturnPlayerIndexByTurn(turnEnum);
+    return seat >= 0 && ListPlayer[seat]->isUser;
+}
+
+void LDGameLogicController::TokenMoveStarted(LDTurnEnum turnEnum) {
+    if (LDPlayerController* seat = ReturnPlayerByColor(turnEnum)) {
+        seat->StopCountDown();
+        seat->HideTimer();
+        seat->StopCountDownFull();
+    }
+}
+
+void LDGameLogicController::ResetTurnCount(LDTurnEnum turnEnum) {
+    if (LDPlayerController* seat = ReturnPlayerByColor(turnEnum)) seat->CountTurn = 0;
+}
+
+bool LDGameLogicController::TakeFirstFinish() {
+    if (isFirstHorse) return false;
+    isFirstHorse = true;
+    return true;
 }
 
 LDColorTableEnum LDGameLogicController::ReturnPlayerByTurn(LDTurnEnum turnEnum) const {
@@ -157,7 +188,7 @@ eng::Routine LDGameLogicController::StartTime() {
     while (true) {
         co_await eng::RealSeconds(1);
         if (PeriodicSave && !LDBetteryManager::getModeOnline() && !isEnd)
-            LDDataManager::SaveGame(*this);
+            LDDataManager::SaveGame(LDMatchSnapshot::Of(*this));
     }
 }
 
@@ -257,6 +288,18 @@ void LDGameLogicController::LoadPlayerUI() {
 
 // ---------------------------------------------------------------- turns
 
+// The road of a turn: StartTurn asks the seat of the current colour to play (BeginPlay
+// starts its clock). The person presses the dice button, a computer seat waits its think
+// time; the dice throw, and the board prepares every token's move for the face. The person
+// presses the button of an offered token, or the computer opponent picks one; the token
+// walks, and its arrival settles the turn: a six (and in Ludo a kick or a finish) keeps it,
+// anything else comes here, as does a seat with no move, a seat out of time and a seat
+// that brings its last token home. AdvanceTurn moves the turn order on, and the next
+// StartTurn begins the next turn.
+void LDGameLogicController::AdvanceTurn() {
+    turns().NextTurn();
+}
+
 void LDGameLogicController::StartTurn() {
     if (LDOnlineMatch* online = onlineMatch()) online->TurnStarting(*this);
     StartTurnMP();
@@ -269,7 +312,7 @@ void LDGameLogicController::StartTurnMP() {
         return;
     }
     if (isExit) {
-        if (!LDBetteryManager::getModeOnline()) LDDataManager::SaveGame(*this);
+        if (!LDBetteryManager::getModeOnline()) LDDataManager::SaveGame(LDMatchSnapshot::Of(*this));
         LoadMenuScene();
         return;
     }
@@ -334,7 +377,7 @@ void LDGameLogicController::WinGame(LDChessManager* chessManager) {
     // Advance before removing: a removed current colour would leave the turn stuck on it.
     if (LDBetteryManager::getCurrentRule() == LDRuleEnum::INDIA ||
         turns().getCurrentTurn() == colour)
-        turns().NextTurn();
+        AdvanceTurn();
     turns().RemovePlayer(colour);
     AddPopupResult(ReturnPlayerByColor(colour));
 
@@ -589,9 +632,10 @@ bool LDGameLogicController::LoadGame() {
         LDDataManager::deleteFileSaveGame();
         return false;
     }
-    const std::string misfit = ChessboardController == nullptr
-                                   ? "there is no board"
-                                   : data->CheckFits(*ChessboardController, ListPlayer.size());
+    const std::string misfit =
+        ChessboardController == nullptr
+            ? "there is no board"
+            : LDMatchSnapshot::CheckFits(*data, *ChessboardController, ListPlayer.size());
     if (!misfit.empty()) {
         eng::Log::warning("saved match: " + misfit + "; it is deleted and a new match starts");
         LDDataManager::deleteFileSaveGame();
@@ -604,7 +648,7 @@ bool LDGameLogicController::LoadGame() {
     const std::vector<PlaySaveInfo> players = data->getPlayerInfo();
     for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
         LDPlayerController* seat = ListPlayer[i];
-        seat->PlayerManager = players[i].ToLDPlayerManager();
+        seat->PlayerManager = LDMatchSnapshot::ToLDPlayerManager(players[i]);
         seat->isUser = players[i].isUser;
         if (seat->isUser) {
             // The person's chips, avatar and name are the profile's, not the snapshot's.
@@ -620,7 +664,7 @@ bool LDGameLogicController::LoadGame() {
     const std::vector<ChessSaveInfo> chess = data->getChessInfo();
     const std::vector<LDChessManager*> tokens = ChessboardController->ReturnListChess();
     for (std::size_t j = 0; j < tokens.size(); ++j) {
-        chess[j].CopyTo(*tokens[j]);
+        LDMatchSnapshot::CopyTo(chess[j], *tokens[j]);
         MoveChess(tokens[j]);
     }
     ChessboardController->ResetMiniChess();
@@ -679,7 +723,7 @@ void LDGameLogicController::LoadGameOnline(const LDGameLogicData& data) {
     for (std::size_t j = 0; j < tokens.size() && j < chess.size(); ++j) {
         tokens[j]->setEnabled(false);
         tokens[j]->setEnabled(true);
-        chess[j].CopyTo(*tokens[j]);
+        LDMatchSnapshot::CopyTo(chess[j], *tokens[j]);
         MoveChess(tokens[j]);
     }
     ChessboardController->ResetMiniChess();
@@ -723,7 +767,8 @@ void LDGameLogicController::ExitGame() {
             first = seat->PlayerManager.PlayerColorEnum;
             break;
         }
-    LDDataManager::SaveHistory(LDGameHistoryData(*this, ShortListPlayer(ListPlayer, first)));
+    LDDataManager::SaveHistory(
+        LDMatchSnapshot::HistoryOf(*this, ShortListPlayer(ListPlayer, first)));
     StopAll();
     LDDataManager::deleteFileSaveGame();
     isEnd = true;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "board/LDBoardMatch.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
@@ -26,7 +27,7 @@ class LDTableController;
 // Runs one match on one board: seats the players, takes the stakes, starts every turn,
 // ranks and pays the seats that bring all tokens home, stops the match and leaves it.
 // The table-talk and popup hooks are virtual so that a test can follow them.
-class LDGameLogicController : public eng::Behaviour {
+class LDGameLogicController : public LDBoardMatch {
 public:
     eng::Handle<LDChessboardController> ChessboardController;
     eng::Handle<LDDiceController> DiceController;
@@ -86,7 +87,9 @@ public:
     void LoadPlayer();
     void LoadPlayerUI();
 
-    virtual void StartTurn();
+    // The one step that passes the turn on (the road of a turn is told beside it).
+    void AdvanceTurn() override;
+    void StartTurn() override;
     void StartTurnMP();
     void PlayerPlay(LDPlayerController* playerController);
     void FocusPlayer(int index);
@@ -95,7 +98,7 @@ public:
     void PlayClick();
     void PlayClickMP(int result);
 
-    virtual void WinGame(LDChessManager* chessManager);
+    void WinGame(LDChessManager* chessManager) override;
     void StopGame();
     void StopAll();
     void AddPopupResult(LDPlayerController* playerController);
@@ -128,10 +131,18 @@ public:
     static int CompareSortResult(const LDPlayerController* a, const LDPlayerController* b);
 
     // The seat of the first colour kicked a token of the second.
-    virtual void Kick(LDTurnEnum turnEnumKick, LDTurnEnum turnEnum);
+    void Kick(LDTurnEnum turnEnumKick, LDTurnEnum turnEnum) override;
     // Table talk and the kick-out popup.
-    virtual void ActionEmoji(int index);
-    virtual void ActionEmojiChat(LDEnumActionEmojiChat::ACTION action, LDTurnEnum playerHorse);
+    void ActionEmoji(int index) override;
+    void ActionEmojiChat(LDEnumActionEmojiChat::ACTION action, LDTurnEnum playerHorse) override;
+
+    // What the board asks of its match.
+    bool SeatColours(std::size_t seat, LDTurnEnum& colour,
+                     LDColorTableEnum& colourTable) const override;
+    bool IsUserColour(LDTurnEnum turnEnum) const override;
+    void TokenMoveStarted(LDTurnEnum turnEnum) override;
+    void ResetTurnCount(LDTurnEnum turnEnum) override;
+    bool TakeFirstFinish() override;
     virtual void ShowPopupKickUser();
     // The person sends an emoji or a phrase to the seat the picker was opened for.
     void SendEmoji(int i);

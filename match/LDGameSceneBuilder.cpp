@@ -11,6 +11,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/ScreenLoader.h"
 #include "engine/Transform.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
@@ -24,15 +25,21 @@ namespace TARN::LUDO {
 
 namespace {
 
-eng::GameObject* buildBoard(eng::Runtime& rt, eng::GameObject* parent, LDRuleEnum rule, int seats,
+// Takes each part from the screen when it holds it (placed, with its pictures) and makes a
+// bare one otherwise, which is all a headless match needs; `laidOut` says the screen did.
+eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats, bool laidOut,
                             const LDGameSceneBuilder::MakeController& make) {
-    eng::GameObject* object = rt.createObject("Board" + std::to_string(seats - 2), parent);
+    eng::GameObject* object = parent->childOrNew("Board" + std::to_string(seats - 2));
     object->setActive(false);
     LDGameLogicController* game = make ? make(object) : object->add<LDGameLogicController>();
     auto* board = object->add<LDChessboardController>();
-    eng::GameObject* diceObject = rt.createObject("Dice", object);
+    eng::GameObject* diceObject = object->childOrNew("Dice");
     auto* dice = diceObject->add<LDDiceController>();
     dice->This = diceObject->add<eng::Button>();
+    // The person throws by pressing the dice; the dice takes presses only while the person
+    // may throw (LDDiceController::AcceptClick). The dice lives and dies with its board.
+    dice->This->setInteractable(false);
+    dice->This->addListener([game] { game->PlayClick(); });
     game->StartsMatch = true;
     game->ChessboardController = board;
     game->DiceController = dice;
@@ -40,32 +47,31 @@ eng::GameObject* buildBoard(eng::Runtime& rt, eng::GameObject* parent, LDRuleEnu
     board->GameLogicController = game;
     board->LoadLayout(LDBoardLayout::Build(rule, seats));
     for (int i = 0; i < seats; ++i) {
-        eng::GameObject* seatObject = rt.createObject("Player" + std::to_string(i), object);
-        const double angle = 2 * std::numbers::pi * (i + 0.5) / seats + std::numbers::pi;
-        seatObject->transform().setLocalPosition(
-            eng::Vec3{9 * std::cos(angle), 9 * std::sin(angle), 0});
+        eng::GameObject* seatObject = object->childOrNew("Player" + std::to_string(i));
+        const double angle = LDGameSceneBuilder::SeatAngle(i, seats);
+        if (!laidOut)
+            seatObject->transform().setLocalPosition(
+                eng::Vec3{9 * std::cos(angle), 9 * std::sin(angle), 0});
         auto* seat = seatObject->add<LDPlayerController>();
         // The dice spot sits four levels below the seat, where the dice looks for its seat.
         eng::GameObject* level = seatObject;
-        for (const char* name : {"Panel", "DiceArea", "DiceFrame"})
-            level = rt.createObject(name, level);
-        seat->DicePosition = rt.createObject("DicePosition", level);
-        seat->ChatPosition = rt.createObject("ChatPosition", seatObject);
+        for (const char* name : {"Panel", "DiceArea", "DiceFrame"}) level = level->childOrNew(name);
+        seat->DicePosition = level->childOrNew("DicePosition");
+        seat->ChatPosition = seatObject->childOrNew("ChatPosition");
         seat->isLeftHandDice = std::cos(angle) > 0;
         seat->Dice = dice;
         seat->ChessboardController = board;
         seat->GameLogicController = game;
         game->ListPlayer.push_back(seat);
-        rt.createObject("UIPlayer", seatObject)->add<LDUIPlayerController>()->PlayerController =
-            seat;
+        seatObject->childOrNew("UIPlayer")->add<LDUIPlayerController>()->PlayerController = seat;
         game->TableControllers.push_back(
-            rt.createObject("Table" + std::to_string(i), object)->add<LDTableController>());
+            object->childOrNew("Table" + std::to_string(i))->add<LDTableController>());
     }
-    eng::GameObject* popupsObject = rt.createObject("Popups", object);
+    eng::GameObject* popupsObject = object->childOrNew("Popups");
     auto* popups = popupsObject->add<LDPopupGameController>();
     popups->GameLogicController = game;
     popups->PopupResultManager =
-        rt.createObject("PopupResult", popupsObject)->add<LDPopupResultManager>();
+        popupsObject->childOrNew("PopupResult")->add<LDPopupResultManager>();
     popups->PopupResultManager->MakeSlots(seats);
     game->PopupGameController = popups;
     return object;
@@ -73,15 +79,65 @@ eng::GameObject* buildBoard(eng::Runtime& rt, eng::GameObject* parent, LDRuleEnu
 
 }  // namespace
 
-LDGameController* LDGameSceneBuilder::Build(eng::Runtime& runtime, const MakeController& make) {
+double LDGameSceneBuilder::SeatAngle(int seat, int seats) {
+    return 2 * std::numbers::pi * (seat + 0.5) / seats + std::numbers::pi;
+}
+
+const char* LDGameSceneBuilder::ScreenOf(LDRuleEnum rule) {
+    switch (rule) {
+        case LDRuleEnum::CHINA:
+            return "GameChina";
+        case LDRuleEnum::GERMANY:
+            return "GameGermany";
+        default:
+            return "GameIndia";
+    }
+}
+
+std::vector<std::string> LDGameSceneBuilder::LookedUpObjects(LDRuleEnum rule) {
+    std::vector<std::string> paths{"GameScene"};
+    for (int seats = 2; seats <= 6; ++seats) {
+        if (!LDBoardLayout::IsOffered(rule, seats)) continue;
+        const std::string board = "GameScene/Board" + std::to_string(seats - 2);
+        const LDBoardLayout layout = LDBoardLayout::Build(rule, seats);
+        for (const char* part :
+             {"", "/Dice", "/Popups", "/Popups/PopupResult", "/ChessboardRoot/ChessContainer"})
+            paths.push_back(board + part);
+        for (std::size_t i = 0; i < layout.Track.size(); ++i)
+            paths.push_back(board + "/ChessboardRoot/Track/Index" + std::to_string(i));
+        for (std::size_t lane = 0; lane < layout.Lanes.size(); ++lane)
+            for (std::size_t i = 0; i < layout.Lanes[lane].size(); ++i)
+                paths.push_back(board + "/ChessboardRoot/Lanes/Lane" + std::to_string(lane) +
+                                "/Index" + std::to_string(i));
+        for (std::size_t house = 0; house < layout.Houses.size(); ++house)
+            for (std::size_t i = 0; i < layout.Houses[house].size(); ++i)
+                paths.push_back(board + "/ChessboardRoot/Houses/House" + std::to_string(house) +
+                                "/Slot" + std::to_string(i));
+        for (int i = 0; i < seats; ++i) {
+            const std::string seat = board + "/Player" + std::to_string(i);
+            for (const char* part :
+                 {"", "/Panel/DiceArea/DiceFrame/DicePosition", "/ChatPosition", "/UIPlayer"})
+                paths.push_back(seat + part);
+            paths.push_back(board + "/Table" + std::to_string(i));
+        }
+    }
+    return paths;
+}
+
+LDGameController* LDGameSceneBuilder::Build(eng::Runtime& runtime, const MakeController& make,
+                                            std::string_view screen) {
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
-    eng::GameObject* root = runtime.createObject("GameScene");
-    auto* screen = root->add<LDGameController>();
+    if (screen.empty()) screen = ScreenOf(rule);
+    const bool laidOut = runtime.assets().screen(screen) != nullptr;
+    if (laidOut) eng::ScreenLoader::load(runtime, screen);
+    eng::GameObject* root = runtime.find("GameScene");
+    if (root == nullptr) root = runtime.createObject("GameScene");
+    auto* screenController = root->add<LDGameController>();
     for (int seats = 2; seats <= 6; ++seats)
-        screen->Boards.push_back(LDBoardLayout::IsOffered(rule, seats)
-                                     ? buildBoard(runtime, root, rule, seats, make)
-                                     : nullptr);
-    return screen;
+        screenController->Boards.push_back(LDBoardLayout::IsOffered(rule, seats)
+                                               ? buildBoard(root, rule, seats, laidOut, make)
+                                               : nullptr);
+    return screenController;
 }
 
 }  // namespace TARN::LUDO

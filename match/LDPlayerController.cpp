@@ -580,13 +580,17 @@ void LDPlayerController::Next() {
     HideTimer();
     StopCountDownFull();
     CountTurn = 0;
-    LDTurnManager::getInstance()->NextTurn();
+    advanceTurn();
+}
+
+void LDPlayerController::advanceTurn() {
+    if (GameLogicController != nullptr) GameLogicController->AdvanceTurn();
 }
 
 void LDPlayerController::NextTurn() {
     HideTimer();
     StopCountDownFull();
-    LDTurnManager::getInstance()->NextTurn();
+    advanceTurn();
     CountTurn = 0;
     stopRoutine(nextTurn_);
     nextTurn_ = startRoutine(NextTurnAfterPause());

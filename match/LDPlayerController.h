@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/LDAIProcessController.h"
+#include "board/LDBoardSeat.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/RoutineHandle.h"
@@ -28,8 +29,10 @@ class LDGameLogicController;
 
 // One seat of the match: its clock, its throws, the hand-over of the throw to the board,
 // the computer's choice, the passing of the turn and the chips on display.
-class LDPlayerController : public eng::Behaviour {
+class LDPlayerController : public LDBoardSeat {
 public:
+    bool DiceOnLeft() const override { return isLeftHandDice; }
+
     // Seconds a seat has for its turn.
     static constexpr double TimeDown = 10;
     // Gems one paid re-throw costs.
@@ -136,6 +139,8 @@ public:
 private:
     // The person on this device, playing by hand (not through the automatic play).
     bool playsByHand() const;
+    // Through the match controller's one step that passes the turn.
+    void advanceTurn();
     eng::Routine BeginPlayAfterPause();
     eng::Routine CountDownOfflineRoutine();
     eng::Routine CountDownOnlineRoutine();

@@ -5,8 +5,8 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Random.h"
+#include "match/LDListChooseColorManager.h"
 #include "match/LDTurnManager.h"
-#include "shell/LDListChooseColorManager.h"
 
 namespace TARN::LUDO {
 

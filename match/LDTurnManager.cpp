@@ -2,9 +2,28 @@
 
 #include <algorithm>
 
+#include "board/LDBoardHooks.h"
+#include "data/LDBetteryManager.h"
 #include "engine/Runtime.h"
+#include "match/LDListChooseColorManager.h"
 
 namespace TARN::LUDO {
+
+namespace {
+
+// The board and the match settings sit below the turn order and reach it through these
+// hooks, installed with this file so that every program with a turn order has them.
+[[maybe_unused]] const bool hooksInstalled = [] {
+    LDBoardHooks::ListPlayer = [] { return LDTurnManager::getInstance()->getListPlayer(); };
+    LDBetteryManager::TableIndexChanged = [](int tableIndex) {
+        LDTurnManager::getInstance()->setListPlayer(tableIndex + 2);
+        // A new seat count starts with full opponent pools.
+        LDListChooseColorManager::getInstance()->resetListChooseColor();
+    };
+    return true;
+}();
+
+}  // namespace
 
 LDTurnManager* LDTurnManager::getInstance() {
     if (!Instance) {

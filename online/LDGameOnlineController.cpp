@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Wait.h"
 #include "match/LDGameLogicController.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDPlayerController.h"
 #include "match/LDTurnManager.h"
 #include "online/LDMultiplayerManager.h"
@@ -226,7 +227,7 @@ void LDGameOnlineController::setState() {
     if (!online() || GameLogicController == nullptr) return;
     const LDTurnEnum current = turns().getCurrentTurn();
     net()->setRoomProperties(
-        {{KEY_STATE_TABLE, LDGameLogicData(*GameLogicController).ToJson()},
+        {{KEY_STATE_TABLE, LDMatchSnapshot::Of(*GameLogicController).ToJson()},
          {KEY_STATE_INDEX, std::int32_t{stateIndex}},
          {KEY_STEP_INDEX, std::int32_t{stepIndex}},
          {KEY_PHOTON_TIME_START_TURN, net()->networkTime()},

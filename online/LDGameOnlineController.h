@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/LDGameLogicData.h"
 #include "engine/Behaviour.h"
 #include "engine/RoutineHandle.h"
-#include "match/LDGameLogicData.h"
 #include "match/LDOnlineMatch.h"
 #include "online/QueueManager.h"
 #include "platform/net/NetworkListener.h"

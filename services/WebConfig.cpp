@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "data/IOManager.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
@@ -107,6 +108,7 @@ void WebConfig::InitPhoneInfos() {
     _deviceInfo = _buildID + "|" + _appVersion + "|" + _deviceVersion + "|" + _devideID;
     _phoneInfosReady = !_buildID.empty();
     if (!_phoneInfosReady) eng::Log::error("web config: the build identifier setting is empty");
+    IOManager::SetBuildID(_buildID);
 }
 
 void WebConfig::ResetPhoneInfos() {
@@ -117,6 +119,7 @@ void WebConfig::ResetPhoneInfos() {
     _deviceVersion.clear();
     _deviceInfo.clear();
     _phoneInfosReady = false;
+    IOManager::SetBuildID({});
 }
 
 }  // namespace TARN::CORE

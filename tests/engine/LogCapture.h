@@ -20,6 +20,12 @@ public:
         std::string message;
     };
     std::vector<Line> lines;
+    // Every message, one a line.
+    std::string text() const {
+        std::string all;
+        for (const Line& line : lines) all += line.message + "\n";
+        return all;
+    }
 
 private:
     eng::Log::Sink previous_;

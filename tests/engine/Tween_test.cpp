@@ -225,6 +225,34 @@ TEST_F(Tweens, ValueTweenFeedsItsSetter) {
     EXPECT_EQ(seen[2], 0);
 }
 
+// A setter or a completion that starts tweens grows the tween records while its own
+// record is being stepped; the stepping record and the running setter must survive that
+// (under AddressSanitizer a dangling one is a heap use-after-free).
+TEST_F(Tweens, SettersAndCompletionsMayStartManyTweens) {
+    eng::GameObject* o = make();
+    eng::GameObject* other = make();
+    std::vector<double> seen;
+    int started = 0;
+    int completed = 0;
+    const std::string tag(64, 'x');  // on the heap, so a moved-from capture is noticed
+    eng::valueTo(o, 0, 1, 0.1,
+                 [&, tag](double v) {
+                     for (int i = 0; i < 64; ++i, ++started) eng::moveTo(other, {v, 0, 0}, 1);
+                     seen.push_back(v + static_cast<double>(tag.size()));
+                 })
+        .setEase(Ease::Linear)
+        .onComplete([&, tag] {
+            for (int i = 0; i < 64; ++i) eng::scaleTo(other, 2, 1);
+            completed += static_cast<int>(tag.size());
+        });
+    runner.step(4);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NEAR(seen[0], 64 + 1.0 / 3, 1e-9);
+    EXPECT_EQ(seen[2], 64 + 1.0);
+    EXPECT_EQ(started, 3 * 64);
+    EXPECT_EQ(completed, 64);
+}
+
 }  // namespace
 
 namespace {
@@ -268,6 +296,35 @@ TEST_F(Tweens, CellByCellWalkTakesItsStepsPlusAFrameEachAtAnySpeed) {
             EXPECT_EQ(walker->arrivals[i], c.framesPerCell * (i + 1)) << "scale " << c.scale;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With two runtimes, the newer one is current; what is done to an object of the older
+// one must happen in the older one.
+TEST(TwoRuntimes, FreeFunctionsActOnTheRuntimeOfTheirObject) {
+    eng::HeadlessRunner older;
+    eng::GameObject* root = older.runtime().createObject("root");
+    eng::GameObject* doomed = older.runtime().createObject("doomed");
+    eng::HeadlessRunner newer;
+    ASSERT_EQ(&eng::Runtime::current(), &newer.runtime());
+
+    eng::GameObject* child = eng::createObject("child", root);
+    EXPECT_EQ(&child->runtime(), &older.runtime());
+    eng::GameObject* copy = eng::instantiate(*root);
+    EXPECT_EQ(&copy->runtime(), &older.runtime());
+    eng::moveTo(child, {1, 0, 0}, 0.1);
+    eng::valueTo(root, 0, 1, 0.1, [](double) {});
+    EXPECT_EQ(older.runtime().tweens().activeCount(), 2u);
+    EXPECT_EQ(newer.runtime().tweens().activeCount(), 0u);
+    EXPECT_EQ(eng::killTweens(root, false), 1);
+
+    eng::Handle<eng::GameObject> gone = doomed;
+    eng::destroy(doomed);
+    older.step();
+    EXPECT_FALSE(gone) << "destroyed by its own runtime's frame";
 }
 
 }  // namespace

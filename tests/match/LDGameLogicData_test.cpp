@@ -1,4 +1,4 @@
-#include "match/LDGameLogicData.h"
+#include "data/LDGameLogicData.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/HeadlessRunner.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDPlayerManager.h"
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
@@ -67,9 +68,9 @@ TEST(LDGameLogicData, WritesTheExactSnapshotText) {
     computer.ColorTableEnum = LDColorTableEnum::ORANGE;
 
     LDGameLogicData data;
-    data.SetSettings();
-    data.SetChess({&tokens[0], &tokens[1], &tokens[2], &tokens[3]});
-    data.SetPlayers({&person, &computer});
+    LDMatchSnapshot::SetSettings(data);
+    LDMatchSnapshot::SetChess(data, {&tokens[0], &tokens[1], &tokens[2], &tokens[3]});
+    LDMatchSnapshot::SetPlayers(data, {&person, &computer});
 
     const std::string chess =
         R"(["{\"IndexMP\":0,\"HouseIndex\":0,\"ColorEnum\":0,\"ColorTable\":2,\"StateEnum\":1,\"Index\":5,\"CountWalk\":5}",)"
@@ -100,7 +101,7 @@ TEST(LDGameLogicData, WritesTheExactSnapshotText) {
     EXPECT_EQ(seats[0].PlayerChip, 9'000'000'000LL);
     EXPECT_EQ(seats[1].AIStyle, 3);
     EXPECT_EQ(seats[1].ColorTableEnum, LDColorTableEnum::ORANGE);
-    const LDPlayerManager resumed = seats[0].ToLDPlayerManager();
+    const LDPlayerManager resumed = LDMatchSnapshot::ToLDPlayerManager(seats[0]);
     EXPECT_TRUE(resumed.isUser);
     EXPECT_EQ(resumed.MissCount, 1);
     EXPECT_EQ(resumed.MissCountOffline, 0);
@@ -109,7 +110,7 @@ TEST(LDGameLogicData, WritesTheExactSnapshotText) {
     ASSERT_EQ(saved.size(), 4u);
     EXPECT_EQ(saved[2].StateEnum, LDChessStateEnum::IN_STABLE);
     EXPECT_EQ(saved[2].CountWalk, 53);
-    const LDChessManager restored = saved[0].ToLDChessManager();
+    const LDChessManager restored = LDMatchSnapshot::ToLDChessManager(saved[0]);
     EXPECT_EQ(restored.Index, 5);
     EXPECT_EQ(restored.IndexMP, 0);
     EXPECT_EQ(restored.ColorTable, LDColorTableEnum::RED);
@@ -135,7 +136,7 @@ TEST(LDGameLogicData, WritesTextsExactlyAsTheSerializerDoes) {
         LDPlayerManager seat;
         seat.PlayerName = name;
         seat.ID_FB = name;
-        const std::string text = LDGameLogicData::PlayerText(seat);
+        const std::string text = LDMatchSnapshot::PlayerText(seat);
         const auto parsed = nlohmann::ordered_json::parse(text);
         EXPECT_EQ(text,
                   parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
@@ -186,11 +187,11 @@ TEST(LDGameLogicData, RefusesSnapshotsThatDoNotFitTheBoard) {
     table.put(1, 0, LDChessStateEnum::RUN, start + 2, 2);
     table.game.ListPlayer[1]->PlayerManager.PlayerName = "Cy";
     LDTimePlayManager::getInstance()->SetTimePlay(5);
-    const LDGameLogicData good(table.game);
+    const LDGameLogicData good = LDMatchSnapshot::Of(table.game);
     ASSERT_EQ(good.ChessInfo.size(), 12u);
     ASSERT_EQ(good.PlayerInfo.size(), 4u);
-    EXPECT_EQ(good.CheckFits(table.board, 4), "");
-    EXPECT_NE(good.CheckFits(table.board, 3), "");
+    EXPECT_EQ(LDMatchSnapshot::CheckFits(good, table.board, 4), "");
+    EXPECT_NE(LDMatchSnapshot::CheckFits(good, table.board, 3), "");
 
     using Edit = void (*)(LDGameLogicData&);
     const std::vector<std::pair<const char*, Edit>> edits = {
@@ -243,7 +244,7 @@ TEST(LDGameLogicData, RefusesSnapshotsThatDoNotFitTheBoard) {
     for (const auto& [what, edit] : edits) {
         LDGameLogicData edited = good;
         edit(edited);
-        EXPECT_NE(edited.CheckFits(table.board, 4), "") << what;
+        EXPECT_NE(LDMatchSnapshot::CheckFits(edited, table.board, 4), "") << what;
     }
 }
 

@@ -195,7 +195,9 @@ TEST_F(SeatTurn, ThePersonsTapUsesTheLuckyThrowByMatchCount) {
         int sixes = 0;
         constexpr int kThrows = 600;
         for (int i = 0; i < kThrows; ++i) {
-            game->PlayClick();
+            // The dice is offered again for every throw, as at the start of a turn.
+            game->DiceController->AcceptClick(true);
+            ASSERT_TRUE(game->DiceController->This->click());
             sixes += game->DiceController->Result == 6;
         }
         const double share = static_cast<double>(sixes) / kThrows;
@@ -219,12 +221,30 @@ TEST_F(SeatTurn, TheLuckyThrowNeverOffersAThirdSix) {
     EXPECT_LT(sixes, 100);
 }
 
+// The dice button takes one press, and only while the person may throw.
+TEST_F(SeatTurn, TheDiceButtonThrowsOnlyOnThePersonsTurn) {
+    open(LDRuleEnum::INDIA, 4);
+    eng::Button* dice = game->DiceController->This;
+    EXPECT_FALSE(dice->click()) << "before the person's turn begins";
+    runner().runFor(1);
+    ASSERT_EQ(turn(), LDTurnEnum::PLAYER_0);
+    ASSERT_TRUE(dice->interactable());
+    game->DiceController->Result = 0;
+    EXPECT_TRUE(dice->click());
+    EXPECT_GE(game->DiceController->Result, 1);
+    EXPECT_FALSE(dice->click()) << "one throw per press of an offered dice";
+    // A computer's turn: the dice is not offered to the person.
+    ASSERT_TRUE(runner().runUntil([&] { return turn() == LDTurnEnum::PLAYER_1; }, 30));
+    runner().runFor(0.6);
+    EXPECT_FALSE(dice->click());
+}
+
 TEST_F(SeatTurn, ThePaidReThrowNeedsTwoGems) {
     for (const std::int64_t gems : {1, 5}) {
         open(LDRuleEnum::INDIA, 4);
         LDDataManager::setPlayerGem(gems);
         runner().runFor(1);
-        game->PlayClick();
+        ASSERT_TRUE(game->DiceController->This->click());
         runner().step();
         EXPECT_EQ(seat(0)->_btnBuyAShakeDice->interactable(), gems >= 2) << gems;
         seat(0)->_btnBuyAShakeDice->click();
@@ -284,7 +304,11 @@ TEST_F(PersonsChoice, AeroplaneStopsThePersonsClockOnceTheTokensAreMarked) {
     runner().runFor(30);
     EXPECT_TRUE(first->ButtonInteractable);
     EXPECT_EQ(person->MissCount(), 0);
-    first->OnClick();
+    LDChessController* housed =
+        board().ReturnCurrentListChess(LDTurnEnum::PLAYER_0)[2]->Controller();
+    EXPECT_FALSE(housed->button->click()) << "a three does not take a token out";
+    EXPECT_FALSE(housed->IsWalking);
+    EXPECT_TRUE(first->button->click());
     EXPECT_TRUE(first->IsWalking);
     ASSERT_TRUE(runner().runUntil([&] { return !first->IsWalking; }, 5));
     runner().runFor(1);

@@ -10,13 +10,14 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
+#include "data/LDGameLogicData.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Transform.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameLogicData.h"
 #include "match/LDGameSceneBuilder.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDPlayerController.h"
 #include "match/LDPlayerResultManager.h"
 #include "match/LDPopupGameController.h"
@@ -107,7 +108,7 @@ TEST_F(ResumeTest, AReopenedScreenGoesOnFromTheLastSave) {
     for (ACTION action : screen.game->actions) EXPECT_NE(action, ACTION::START_GAME);
     EXPECT_EQ(LDTimePlayManager::getInstance()->GetTimePlay(), std::stoi(saved.TimePlay));
 
-    const LDGameLogicData now(*screen.game);
+    const LDGameLogicData now = LDMatchSnapshot::Of(*screen.game);
     EXPECT_EQ(now.ChessInfo, saved.ChessInfo);
     EXPECT_EQ(now.TurnIndex, saved.TurnIndex);
     const std::vector<PlaySaveInfo> before = saved.getPlayerInfo();
@@ -268,7 +269,7 @@ TEST_F(ResumeTest, AnOnlineRebuildKeepsThisDevicesColoursAndRanks) {
     LDGameLogicController& game = *screen.game;
     game.PeriodicSave = false;
     game.StopAll();
-    const std::vector<PlaySaveInfo> here = LDGameLogicData(game).getPlayerInfo();
+    const std::vector<PlaySaveInfo> here = LDMatchSnapshot::Of(game).getPlayerInfo();
     std::vector<PlaySaveInfo> seats = room.getPlayerInfo();
     for (std::size_t i = 0; i < seats.size(); ++i) {
         seats[i].PlayerName = "Room " + std::to_string(i);

@@ -18,8 +18,8 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameLogicData.h"
 #include "match/LDGameSceneBuilder.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "services/WebConfig.h"
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
 
     if (mode == "resume") {
         runner.step(3);
-        say("r " + std::to_string(game->isResumed ? 1 : 0) + " " + LDGameLogicData(*game).ToJson());
+        say("r " + std::to_string(game->isResumed ? 1 : 0) + " " +
+            LDMatchSnapshot::Of(*game).ToJson());
         say("c " + std::to_string(LDDataManager::getPlayerChip()));
         return 0;
     }

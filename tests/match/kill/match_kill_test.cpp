@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "match/LDGameLogicData.h"
+#include "data/LDGameLogicData.h"
 
 namespace {
 

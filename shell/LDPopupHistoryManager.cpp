@@ -1,12 +1,12 @@
-#include "data/LDPopupHistoryManager.h"
+#include "shell/LDPopupHistoryManager.h"
 
 #include "data/LDGameHistoryData.h"
-#include "data/LDHistoryController.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/ScrollRect.h"
 #include "engine/Transform.h"
+#include "shell/LDHistoryController.h"
 
 namespace TARN::LUDO {
 

@@ -8,8 +8,6 @@
 
 namespace TARN::LUDO {
 
-class LDPlayerManager;
-
 // A seat of a stored match, read back from the seat's record text. The external avatar and
 // the two offline counters are not carried over.
 class PlaySaveInfo {
@@ -25,10 +23,6 @@ public:
     std::int32_t AIStyle = 0;
     LDColorTableEnum ColorTableEnum = LDColorTableEnum::RED;
     std::int32_t MissCount = 0;
-
-    // An empty seat record with these members copied (the external avatar empty and the
-    // offline counters at 0).
-    LDPlayerManager ToLDPlayerManager() const;
 };
 
 ENG_JSON_RECORD(PlaySaveInfo, IsLose, WinIndex, PlayerName, PlayerChip, PlayerAvatarID,

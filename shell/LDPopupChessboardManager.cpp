@@ -1,4 +1,4 @@
-#include "data/LDPopupChessboardManager.h"
+#include "shell/LDPopupChessboardManager.h"
 
 #include "board/LDBoardLayout.h"
 #include "board/LDChessboardController.h"
@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "match/LDMatchSnapshot.h"
 #include "match/LDTurnManager.h"
 
 namespace TARN::LUDO {
@@ -67,7 +68,7 @@ void LDPopupChessboardManager::Load(const LDGameHistoryData& entry) {
         }
         if (record.Index < 0 || static_cast<std::size_t>(record.Index) >= cells) continue;
         LDChessManager* token = tokens[static_cast<std::size_t>(record.HouseIndex)];
-        record.CopyTo(*token);
+        LDMatchSnapshot::CopyTo(record, *token);
         Chessboard->PlaceChess(token, record.StateEnum, record.Index, record.CountWalk);
     }
 }

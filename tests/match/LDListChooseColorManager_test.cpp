@@ -2,7 +2,7 @@
 
 #include "../data/ProfileFixture.h"
 #include "engine/HeadlessRunner.h"
-#include "shell/LDListChooseColorManager.h"
+#include "match/LDListChooseColorManager.h"
 
 namespace {
 

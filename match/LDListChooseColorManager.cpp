@@ -1,4 +1,4 @@
-#include "shell/LDListChooseColorManager.h"
+#include "match/LDListChooseColorManager.h"
 
 #include <algorithm>
 

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "ProfileFixture.h"
 #include "board/LDChessboardController.h"
 #include "data/LDGameHistoryData.h"
-#include "data/LDHistoryController.h"
-#include "data/LDPopupChessboardManager.h"
-#include "data/LDPopupHistoryManager.h"
+#include "data/LDGameLogicData.h"
 #include "engine/Animator.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "match/LDGameLogicData.h"
+#include "shell/LDHistoryController.h"
+#include "shell/LDPopupChessboardManager.h"
+#include "shell/LDPopupHistoryManager.h"
+#include "tests/data/ProfileFixture.h"
 
 namespace TARN::LUDO {
 namespace {

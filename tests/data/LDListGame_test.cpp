@@ -1,4 +1,4 @@
-#include "shell/LDListGame.h"
+#include "data/LDListGame.h"
 
 #include <gtest/gtest.h>
 

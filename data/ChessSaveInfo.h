@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "board/LDChessManager.h"
 #include "core/LDEnums.h"
 #include "engine/JsonRecord.h"
 
@@ -17,11 +16,6 @@ public:
     LDChessStateEnum StateEnum = LDChessStateEnum::WAIT;
     std::int32_t Index = 0;
     std::int32_t CountWalk = 0;
-
-    // A detached token record with these members and everything else zero.
-    LDChessManager ToLDChessManager() const;
-    // Copies the five members onto a token of the board.
-    void CopyTo(LDChessManager& chessManager) const;
 };
 
 ENG_JSON_RECORD(ChessSaveInfo, HouseIndex, ColorEnum, StateEnum, Index, CountWalk)

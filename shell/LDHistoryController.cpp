@@ -1,17 +1,17 @@
-#include "data/LDHistoryController.h"
+#include "shell/LDHistoryController.h"
 
 #include <charconv>
 
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "data/LDMoneyFormats.h"
-#include "data/LDPopupChessboardManager.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "match/LDResourcePictures.h"
+#include "shell/LDPopupChessboardManager.h"
 
 namespace TARN::LUDO {
 
