@@ -34,10 +34,14 @@ struct Device : net::NetworkListener {
     std::unique_ptr<net::NetworkClient> client;
     int received = 0;
     bool joined = false;
+    std::string refusal;
 
     void onJoinedRoom() override { joined = true; }
     void onRpc(const std::string&, const std::vector<net::Value>&, const net::RpcInfo&) override {
         ++received;
+    }
+    void onError(const std::string& op, const std::string& code, const std::string&) override {
+        refusal = op + ": " + code;
     }
 };
 
@@ -66,15 +70,20 @@ std::string snapshot() {
     return data.ToJson();
 }
 
+// Runs every device's callbacks until done() holds; false after five seconds without.
 template <class Done>
-void pump(std::vector<std::unique_ptr<Device>>& devices, Done done) {
+bool pump(std::vector<std::unique_ptr<Device>>& devices, Done done) {
     const auto limit = Clock::now() + std::chrono::seconds(5);
     while (!done() && Clock::now() < limit)
         for (auto& d : devices) d->queue.drain();
+    return done();
 }
 
 void BM_OnlineTurn(benchmark::State& state) {
-    ludo::testing::ServerProcess server;
+    // A real device sends a few messages a turn; the bench sends turns back to back, so the
+    // server's per-connection flood limit is lifted.
+    ludo::testing::ServerProcess server(
+        {"--rooms-rate-limit", "100000", "--rooms-rate-burst", "100000"});
     std::vector<std::unique_ptr<Device>> devices;
     for (int i = 0; i < kDevices; ++i) {
         auto d = std::make_unique<Device>();
@@ -82,17 +91,18 @@ void BM_OnlineTurn(benchmark::State& state) {
         settings.port = server.port();
         d->client = std::make_unique<net::NetworkClient>(settings, d->queue);
         d->client->addListener(d.get());
-        d->client->connectUsingSettings();
-        pump(devices, [&] {
-            return d->client->connectionState() == net::ConnectionState::ConnectedToMaster;
-        });
-        for (int k = 0; k < 1000 && !d->client->isConnectedAndReady(); ++k) d->queue.drain();
-        net::RoomOptions options;
-        options.maxPlayers = kDevices;
-        d->client->joinOrCreateRoom("BENCH", options, {});
         Device* raw = d.get();
         devices.push_back(std::move(d));
+        raw->client->connectUsingSettings();
+        pump(devices, [&] { return raw->client->isConnectedAndReady(); });
+        net::RoomOptions options;
+        options.maxPlayers = kDevices;
+        raw->client->joinOrCreateRoom("BENCH", options, {});
         pump(devices, [&] { return raw->joined; });
+        if (!raw->joined) {
+            state.SkipWithError("a device could not join the room");
+            return;
+        }
     }
     Device& master = *devices[0];
     Device& current = *devices[1];
@@ -115,8 +125,14 @@ void BM_OnlineTurn(benchmark::State& state) {
         const auto sent = Clock::now();
         current.client->rpc(name, net::RpcTarget::Others,
                             {std::int32_t{++step}, std::int32_t{value}});
-        pump(devices, [&] { return others() >= before + kDevices - 1; });
+        if (!pump(devices, [&] { return others() >= before + kDevices - 1; })) return false;
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        return true;
+    };
+    auto fail = [&](const char* what) {
+        const std::string why =
+            std::string(what) + (current.refusal.empty() ? "" : " (" + current.refusal + ")");
+        state.SkipWithError(why.c_str());
     };
     for (auto _ : state) {
         master.client->setRoomProperties(
@@ -125,15 +141,21 @@ void BM_OnlineTurn(benchmark::State& state) {
              {LDGameOnlineController::KEY_STEP_INDEX, std::int32_t{step}},
              {LDGameOnlineController::KEY_PHOTON_TIME_START_TURN, master.client->networkTime()},
              {LDGameOnlineController::KEY_CURRENT_ACTOR, std::int32_t{currentActor}}});
-        pump(devices, [&] {
+        const bool published = pump(devices, [&] {
             return std::all_of(devices.begin(), devices.end(), [&](auto& d) {
                 const auto& props = d->client->roomProperties();
                 auto it = props.find(LDGameOnlineController::KEY_STEP_INDEX);
                 return it != props.end() && std::get<std::int32_t>(it->second) == step;
             });
         });
-        relay("RollDice_RPC", 6);
-        relay("RunChess_RPC", 2);
+        if (!published) {
+            fail("the turn start did not reach every device");
+            break;
+        }
+        if (!relay("RollDice_RPC", 6) || !relay("RunChess_RPC", 2)) {
+            fail("a throw or move did not reach every device");
+            break;
+        }
         ++turns;
     }
     std::uint64_t bytesAfter = 0;

@@ -85,6 +85,11 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
                 beast::get_lowest_layer(c->ws).async_connect(
                     results, [this, c](beast::error_code ec, const tcp::endpoint&) {
                         if (ec) return fail(c, "connect: " + ec.message());
+                        // A throw is one small message; it must not wait for the
+                        // previous one's acknowledgement.
+                        beast::error_code ignored;
+                        beast::get_lowest_layer(c->ws).socket().set_option(tcp::no_delay(true),
+                                                                           ignored);
                         c->ws.async_handshake(c->host, "/", [this, c](beast::error_code ec) {
                             if (ec) return fail(c, "handshake: " + ec.message());
                             opened(c);
