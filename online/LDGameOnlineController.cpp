@@ -104,6 +104,7 @@ void LDGameOnlineController::awake() {
 }
 
 void LDGameOnlineController::start() {
+    if (GameLogicController != nullptr) DataServer = LDMatchSnapshot::Of(*GameLogicController);
     if (GameLogicController != nullptr && GameLogicController->DiceController != nullptr)
         GameLogicController->DiceController->SendStep = [this](int kind, int value) {
             SendStep(kind, value);
