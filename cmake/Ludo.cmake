@@ -50,11 +50,17 @@ set(LUDO_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "application version text
 set(LUDO_WEB_SERVICE_URL "http://127.0.0.1:8080/" CACHE STRING
     "scheme and host of the cross-promotion web service, ending in /")
 set(LUDO_PARTNER "MERROW.ENG.ZOLBEX.LUDO.VELMOR" CACHE STRING "partner identifier of the web service")
+# The store page opened after the player rates the game, and the social page; an empty
+# link hides its button.
+set(LUDO_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=${LUDO_BUILD_ID}"
+    CACHE STRING "https:// link of the game's store page")
+set(LUDO_SOCIAL_PAGE_URL "" CACHE STRING "https:// link of the game's social-network page")
 # Public, so tests can compare with the settings the build was made with.
 function(ludo_identity_settings target)
     target_compile_definitions(${target} PUBLIC
         LUDO_BUILD_ID="${LUDO_BUILD_ID}" LUDO_APP_VERSION="${LUDO_APP_VERSION}"
-        LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}")
+        LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}"
+        LUDO_STORE_PAGE_URL="${LUDO_STORE_PAGE_URL}" LUDO_SOCIAL_PAGE_URL="${LUDO_SOCIAL_PAGE_URL}")
 endfunction()
 
 # The game folders from the bottom layer up (docs/architecture.md): each is a library

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace TARN::LUDO {
 
@@ -15,6 +16,8 @@ public:
     virtual void SetGemSkinUserOnline(std::int64_t gems) = 0;
     // A saved match was written; the cloud keeps nothing of it.
     virtual void SetSaveGameOnline() {}
+    // Upload of the owned-skins list after a purchase, as its stored JSON text.
+    virtual void SetSkinUserOnline(const std::string& /*skinsJson*/) {}
 };
 
 }  // namespace TARN::LUDO

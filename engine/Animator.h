@@ -27,6 +27,8 @@ public:
 
     void setBool(std::string_view name, bool value) { slot(name, Kind::Bool).number = value; }
     bool getBool(std::string_view name) const;
+    // Whether the boolean was ever set: a popup's "Open" tells closed apart from none.
+    bool hasBool(std::string_view name) const { return lookup(name, Kind::Bool) != nullptr; }
     void setInteger(std::string_view name, int value) { slot(name, Kind::Integer).number = value; }
     int getInteger(std::string_view name) const;
     void setFloat(std::string_view name, double value) { slot(name, Kind::Float).number = value; }

@@ -22,6 +22,7 @@
 #include "match/LDOnlineMatch.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
+#include "match/LDVibrationManager.h"
 
 namespace TARN::LUDO {
 
@@ -282,7 +283,7 @@ eng::Routine LDPlayerController::CountDownOfflineRoutine() {
 
 eng::Routine LDPlayerController::VibrationAfterRed() {
     co_await eng::RealSeconds(0.5);
-    if (Vibrate) Vibrate(200);
+    LDVibrationManager::Vibrate(200);
 }
 
 eng::Routine LDPlayerController::CountDownAIOfflineRoutine(int seconds) {

@@ -72,9 +72,6 @@ public:
     // Sixes thrown in a row in this turn (Don't Get Angry: also failed throws from the house).
     int CountTurn = 0;
 
-    // Where the red-ring vibration goes (milliseconds); empty vibrates nothing.
-    static inline std::function<void(int)> Vibrate;
-
     // Online: the room clock's time at which this turn started.
     double StartTime = 0;
 

@@ -14,6 +14,8 @@ namespace TARN::LUDO {
 
 void LDPopupResultManager::awake() {
     eng::Runtime& rt = runtime();
+    // The screen's own animator when it has one, so its closed start holds.
+    if (Anim == nullptr) Anim = gameObject()->get<eng::Animator>();
     if (Anim == nullptr) Anim = gameObject()->add<eng::Animator>();
     if (BtnNewGame == nullptr) BtnNewGame = rt.createObject("BtnNewGame", gameObject());
     if (BtnMenu == nullptr) BtnMenu = rt.createObject("BtnMenu", gameObject());

@@ -5,6 +5,7 @@
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "data/LDMoneyFormats.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
@@ -42,6 +43,9 @@ void LDHistoryController::awake() {
         transform().setSize({900, 150});
     }
     Height = BG->transform().size().y;
+    // A row is a copy of an inactive template, so each copy wires its own press here.
+    if (gameObject()->get<eng::Button>() == nullptr)
+        gameObject()->add<eng::Button>()->addListener([this] { Click(); });
 }
 
 void LDHistoryController::Load(const LDGameHistoryData& entry) {

@@ -45,7 +45,7 @@ TEST(ThinkTime, DrawsFollowTheTable) {
 TEST_F(SeatTurn, ThePersonsCountdownMarksItsMomentsExactly) {
     open(LDRuleEnum::INDIA, 4);
     double vibrated = -1;
-    LDPlayerController::Vibrate = [&](int ms) {
+    LDVibrationManager::Output = [&](int ms) {
         EXPECT_EQ(ms, 200);
         vibrated = now();
     };

@@ -18,6 +18,7 @@
 #include "match/LDPlayerController.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
+#include "match/LDVibrationManager.h"
 
 namespace TARN::LUDO::testing {
 
@@ -45,7 +46,7 @@ class MatchFixture : public ProfileFixture {
 protected:
     void TearDown() override {
         LDSoundManager::getInstance()->Output = nullptr;
-        LDPlayerController::Vibrate = nullptr;
+        LDVibrationManager::Output = nullptr;
         LDTurnManager::isAuto = false;
         runner_.reset();
         ProfileFixture::TearDown();

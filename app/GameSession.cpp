@@ -1,0 +1,95 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+
+#include "app/AudioOutput.h"
+#include "board/LDChessboardController.h"
+#include "data/LDBetteryManager.h"
+#include "data/LDDataManager.h"
+#include "engine/Runtime.h"
+#include "engine/SettingsStore.h"
+#include "engine/Tween.h"
+#include "match/LDGameController.h"
+#include "match/LDGameLogicController.h"
+#include "match/LDGameSceneBuilder.h"
+#include "match/LDOfflineMatchRun.h"
+#include "match/LDSoundManager.h"
+#include "match/LDTurnManager.h"
+#include "match/LDVibrationManager.h"
+#include "services/WebConfig.h"
+
+namespace app {
+
+using namespace TARN::LUDO;
+
+namespace {
+
+constexpr const char* kSceneName = "OfflineGame";
+// How far the board moves while the device "vibrates", canvas units.
+constexpr double kShakeStrength = 10;
+
+}  // namespace
+
+std::filesystem::path GameSession::defaultProfile() {
+    if (const char* own = std::getenv("LUDO_PROFILE_DIR")) return own;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0')
+        return std::filesystem::path(data) / "ludo";
+    if (const char* home = std::getenv("HOME"))
+        return std::filesystem::path(home) / ".local/share/ludo";
+    return std::filesystem::temp_directory_path() / "ludo";
+}
+
+std::string GameSession::refusal(const Options& options) {
+    return LDOfflineMatchRun::Refusal(options.rule, options.seats, options.tokens);
+}
+
+GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOutput* audio)
+    : runtime_(runtime), audio_(audio) {
+    std::filesystem::create_directories(options.profile);
+    store_ = std::make_unique<eng::SettingsStore>(options.profile);
+    eng::SettingsStore::install(store_.get());
+    TARN::CORE::WebConfig::Instance().InitPhoneInfos();
+    LDBetteryManager::getInstance();
+    LDBetteryManager::setModeOnline(false);
+    LDBetteryManager::setCurrentRule(options.rule);
+    LDBetteryManager::setCurrentChessCount(options.tokens - 2);
+    LDBetteryManager::setCurrentBettery(options.bet);
+    LDBetteryManager::setCurrentTableIndex(options.seats - 2);
+    LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
+    // A new profile cannot pay its first stake; the desktop starts it with enough chips.
+    if (LDDataManager::getPlayerChip() < options.bet)
+        LDDataManager::setPlayerChip(options.bet * 20);
+
+    LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
+        if (audio_ != nullptr) audio_->play(cue);
+    };
+    LDVibrationManager::Output = [this](int milliseconds) {
+        if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
+            eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
+    };
+    runtime_.registerScene(kSceneName, [](eng::Runtime& rt) { LDGameSceneBuilder::Build(rt); });
+    runtime_.loadScene(kSceneName);
+}
+
+GameSession::~GameSession() {
+    LDSoundManager::getInstance()->Output = nullptr;
+    LDVibrationManager::Output = nullptr;
+    eng::SettingsStore::install(nullptr);
+}
+
+void GameSession::frame() {
+    if (audio_ != nullptr) audio_->followMusic(LDDataManager::getMusic());
+}
+
+void GameSession::close() {
+    runtime_.setApplicationPaused(true);
+}
+
+bool GameSession::matchOver() const {
+    const auto* screen = runtime_.findObjectOfType<LDGameController>();
+    const LDGameLogicController* game =
+        screen != nullptr ? screen->GetGameLogicController() : nullptr;
+    return game == nullptr || game->isStopped;
+}
+
+}  // namespace app

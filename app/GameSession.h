@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/LDEnums.h"
+
+namespace eng {
+class Runtime;
+class SettingsStore;
+}  // namespace eng
+
+namespace app {
+
+class AudioOutput;
+
+// The game inside the front end: the person's profile on disk, the match settings from
+// the command line, the offline match screen, and the game's sound and vibration hooks
+// pointed at the desktop.
+class GameSession {
+public:
+    struct Options {
+        TARN::LUDO::LDRuleEnum rule = TARN::LUDO::LDRuleEnum::INDIA;
+        int seats = 4;
+        int tokens = 4;
+        std::int64_t bet = 100;
+        // The computer plays the person's seat too.
+        bool autoPlay = false;
+        std::filesystem::path profile;
+    };
+
+    // The folder of the person's profile: $LUDO_PROFILE_DIR, else the user's data folder.
+    static std::filesystem::path defaultProfile();
+    // Empty when the combination can be played, else why not.
+    static std::string refusal(const Options& options);
+
+    GameSession(eng::Runtime& runtime, const Options& options, AudioOutput* audio);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Once a frame: the music follows its switch.
+    void frame();
+    // The window is closing: save as when the application is paused.
+    void close();
+    // Whether the match on screen has ended.
+    bool matchOver() const;
+
+private:
+    eng::Runtime& runtime_;
+    AudioOutput* audio_;
+    std::unique_ptr<eng::SettingsStore> store_;
+};
+
+}  // namespace app

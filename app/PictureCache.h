@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace app {
+
+// Textures of the pictures by name, decoded from their PNG bytes on first use. A picture
+// drawn from a 2x PNG keeps its full resolution, so a large window stays crisp.
+class PictureCache {
+public:
+    // The PNG bytes of a picture, or null when there is no such picture.
+    using Source = std::function<const std::string*(std::string_view)>;
+
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        // The same shape in plain white, for outlines and silhouettes; made on demand.
+        SDL_Texture* mask = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    PictureCache(SDL_Renderer* renderer, Source source);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Null for an unknown or undecodable picture (said once in the log).
+    const Picture* get(const std::string& name);
+    SDL_Texture* maskOf(const std::string& name);
+    // A white texel for plain coloured rectangles.
+    SDL_Texture* white() const { return white_; }
+    // A soft white disc for particles and rings.
+    SDL_Texture* disc() const { return disc_; }
+
+private:
+    SDL_Renderer* renderer_;
+    Source source_;
+    std::map<std::string, Picture, std::less<>> pictures_;
+    std::set<std::string, std::less<>> missing_;
+    SDL_Texture* white_ = nullptr;
+    SDL_Texture* disc_ = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,244 @@
+#include "app/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/DrawList.h"
+#include "app/Effects.h"
+#include "app/PictureCache.h"
+#include "app/TextPainter.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Outline.h"
+#include "engine/Text.h"
+
+namespace app {
+
+namespace {
+
+constexpr eng::Color kBars{0.06f, 0.07f, 0.09f, 1};
+constexpr eng::Color kRing{1.0f, 0.84f, 0.2f, 1};
+// How much darker a held button looks.
+constexpr float kPressedShade = 0.75f;
+
+SDL_Color bytes(eng::Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+eng::Color shaded(eng::Color c, float shade, float alpha) {
+    return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
+}
+
+SceneRenderer::Fill fillOf(const eng::Image& image) {
+    switch (image.fillMethod()) {
+        case eng::Image::FillMethod::Vertical:
+            return SceneRenderer::Fill::Vertical;
+        case eng::Image::FillMethod::Radial:
+            return SceneRenderer::Fill::Radial;
+        default:
+            return SceneRenderer::Fill::Horizontal;
+    }
+}
+
+}  // namespace
+
+std::vector<eng::Vec2> SceneRenderer::fillPolygon(Fill fill, double amount) {
+    amount = std::clamp(amount, 0.0, 1.0);
+    switch (fill) {
+        case Fill::Horizontal:
+            return {{0, 0}, {amount, 0}, {amount, 1}, {0, 1}};
+        case Fill::Vertical:
+            return {{0, 0}, {1, 0}, {1, amount}, {0, amount}};
+        case Fill::Radial:
+            break;
+    }
+    // Clockwise from twelve o'clock: the centre, then the square's edge swept by the ray.
+    std::vector<eng::Vec2> fan{{0.5, 0.5}};
+    constexpr int kSteps = 64;  // every 5.625 degrees, so the corners are hit exactly
+    const double sweep = amount * 2 * std::numbers::pi;
+    auto edge = [](double angle) {
+        const double dx = std::sin(angle), dy = std::cos(angle);
+        const double k = 0.5 / std::max(std::abs(dx), std::abs(dy));
+        return eng::Vec2{0.5 + dx * k, 0.5 + dy * k};
+    };
+    for (int i = 0; i <= kSteps; ++i) {
+        const double angle = 2 * std::numbers::pi * i / kSteps;
+        if (angle >= sweep) break;
+        fan.push_back(edge(angle));
+    }
+    if (amount > 0) fan.push_back(edge(sweep));
+    return fan;
+}
+
+void SceneRenderer::draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
+                         const Letterbox& letterbox) {
+    letterbox_ = letterbox;
+    const SDL_Color bars = bytes(kBars);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(renderer_);
+    const eng::Vec2 topLeft =
+        letterbox.toPixel({-Letterbox::kCanvasWidth / 2, Letterbox::kCanvasHeight / 2});
+    const SDL_Rect canvas{
+        static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
+        static_cast<int>(std::lround(Letterbox::kCanvasWidth * letterbox.pixelsPerUnit)),
+        static_cast<int>(std::lround(Letterbox::kCanvasHeight * letterbox.pixelsPerUnit))};
+    for (const DrawItem& item : list.items()) {
+        SDL_Rect clip = canvas;
+        if (item.clip) {
+            const eng::Vec2 a = letterbox.toPixel({item.clip->left, item.clip->top});
+            const eng::Vec2 b = letterbox.toPixel({item.clip->right, item.clip->bottom});
+            const SDL_Rect own{static_cast<int>(a.x), static_cast<int>(a.y),
+                               static_cast<int>(std::ceil(b.x - a.x)),
+                               static_cast<int>(std::ceil(b.y - a.y))};
+            SDL_IntersectRect(&canvas, &own, &clip);
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        const auto* button = item.object->get<eng::Button>();
+        const float shade = button != nullptr && button == highlights.pressed ? kPressedShade : 1;
+        if (item.image != nullptr) drawImage(item, shade);
+        if (item.text != nullptr) drawText(item, shade);
+    }
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    for (const DrawItem& item : list.items()) {
+        const auto* button = item.object->get<eng::Button>();
+        if ((button != nullptr && button == highlights.focused) ||
+            item.object == highlights.selected)
+            drawRing(item, kRing);
+    }
+    drawEffects(effects);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
+                                const std::vector<eng::Vec2>& unit, double x0, double y0, double x1,
+                                double y1, eng::Color color) {
+    if (unit.size() < 3 || color.a <= 0) return;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(unit.size());
+    const SDL_Color c = bytes(color);
+    for (const eng::Vec2& u : unit) {
+        const eng::Vec2 local{x0 + (x1 - x0) * u.x, y0 + (y1 - y0) * u.y};
+        const eng::Vec2 pixel = letterbox_.toPixel(frame.apply(local));
+        vertices.push_back({{static_cast<float>(pixel.x), static_cast<float>(pixel.y)},
+                            c,
+                            {static_cast<float>(u.x), static_cast<float>(1 - u.y)}});
+    }
+    std::vector<int> indices;
+    indices.reserve((unit.size() - 2) * 3);
+    for (std::size_t i = 1; i + 1 < unit.size(); ++i) {
+        indices.push_back(0);
+        indices.push_back(static_cast<int>(i));
+        indices.push_back(static_cast<int>(i + 1));
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void SceneRenderer::drawImage(const DrawItem& item, float shade) {
+    const eng::Image& image = *item.image;
+    // An image without a picture draws nothing, as the screen format says.
+    if (image.picture().empty()) return;
+    const PictureCache::Picture* picture = pictures_.get(image.picture());
+    if (picture == nullptr) return;
+    double w = item.size.x / 2, h = item.size.y / 2;
+    if (image.preserveAspect() && picture->height > 0 && h > 0) {
+        const double ratio = static_cast<double>(picture->width) / picture->height;
+        if (w / h > ratio)
+            w = h * ratio;
+        else
+            h = w / ratio;
+    }
+    const auto unit = image.fillAmount() < 1 ? fillPolygon(fillOf(image), image.fillAmount())
+                                             : fillPolygon(Fill::Horizontal, 1);
+    if (const eng::Outline* outline = item.outline) {
+        SDL_Texture* mask =
+            picture != nullptr ? pictures_.maskOf(image.picture()) : pictures_.white();
+        const eng::Vec2 d = outline->effectDistance();
+        const eng::Color oc = outline->effectColor();
+        for (eng::Vec2 offset : {eng::Vec2{d.x, d.y}, eng::Vec2{-d.x, d.y}, eng::Vec2{d.x, -d.y},
+                                 eng::Vec2{-d.x, -d.y}}) {
+            drawPolygon(mask, item.frame * Affine::translate(offset.x, offset.y), unit, -w, -h, w,
+                        h, oc.withAlpha(oc.a * image.color().a * item.alpha));
+        }
+    }
+    drawPolygon(picture->texture, item.frame, unit, -w, -h, w, h,
+                shaded(image.color(), shade, item.alpha));
+}
+
+void SceneRenderer::drawText(const DrawItem& item, float shade) {
+    const eng::Text& text = *item.text;
+    if (text.text().empty()) return;
+    const eng::Vec2 axis = item.frame.axisScale();
+    const double unitX = letterbox_.pixelsPerUnit * axis.x;
+    const double unitY = letterbox_.pixelsPerUnit * axis.y;
+    if (unitX <= 0 || unitY <= 0) return;
+    const auto align = text.align() == eng::Text::Align::Left    ? TextPainter::Align::Left
+                       : text.align() == eng::Text::Align::Right ? TextPainter::Align::Right
+                                                                 : TextPainter::Align::Center;
+    const int wrap = item.size.x > 0 ? static_cast<int>(item.size.x * unitX) : 0;
+    const double maxHeight = item.size.y > 0 ? item.size.y * unitY : 1e9;
+    // Best fit: a text too large for its rectangle is set smaller until it fits.
+    double pixels = text.fontSize() * unitY;
+    const TextPainter::Rendered* r = nullptr;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        r = texts_.render(text.text(), static_cast<int>(std::lround(pixels)), wrap, align);
+        if (r == nullptr) return;
+        if (r->height <= maxHeight * 1.05 && (wrap == 0 || r->width <= wrap + 1)) break;
+        pixels *= 0.85;
+    }
+    const double w = r->width / unitX, h = r->height / unitY;
+    const double left = text.align() == eng::Text::Align::Left    ? -item.size.x / 2
+                        : text.align() == eng::Text::Align::Right ? item.size.x / 2 - w
+                                                                  : -w / 2;
+    const auto unit = fillPolygon(Fill::Horizontal, 1);
+    if (const eng::Outline* outline = item.outline) {
+        const eng::Vec2 d = outline->effectDistance();
+        const eng::Color oc = outline->effectColor();
+        for (eng::Vec2 offset : {eng::Vec2{d.x, d.y}, eng::Vec2{-d.x, d.y}, eng::Vec2{d.x, -d.y},
+                                 eng::Vec2{-d.x, -d.y}}) {
+            drawPolygon(r->texture, item.frame * Affine::translate(offset.x, offset.y), unit, left,
+                        -h / 2, left + w, h / 2, oc.withAlpha(oc.a * text.color().a * item.alpha));
+        }
+    }
+    drawPolygon(r->texture, item.frame, unit, left, -h / 2, left + w, h / 2,
+                shaded(text.color(), shade, item.alpha));
+}
+
+void SceneRenderer::drawRing(const DrawItem& item, eng::Color color) {
+    const double w = item.size.x / 2 + 6, h = item.size.y / 2 + 6, t = 4;
+    const auto unit = fillPolygon(Fill::Horizontal, 1);
+    drawPolygon(pictures_.white(), item.frame, unit, -w, h - t, w, h, color);
+    drawPolygon(pictures_.white(), item.frame, unit, -w, -h, w, -h + t, color);
+    drawPolygon(pictures_.white(), item.frame, unit, -w, -h, -w + t, h, color);
+    drawPolygon(pictures_.white(), item.frame, unit, w - t, -h, w, h, color);
+}
+
+void SceneRenderer::drawEffects(const Effects& effects) {
+    const auto square = fillPolygon(Fill::Horizontal, 1);
+    for (const Effects::Particle& p : effects.particles()) {
+        const double fade = 1 - p.age / p.life;
+        const eng::Color color = p.color.withAlpha(static_cast<float>(p.color.a * fade));
+        const Affine at = Affine::translate(p.position.x, p.position.y);
+        const double r = p.size / 2;
+        if (p.shape == Effects::Shape::Dot) {
+            drawPolygon(pictures_.disc(), at, square, -r, -r, r, r, color);
+            continue;
+        }
+        // A five-pointed star as a fan around its centre, turning as it flies.
+        std::vector<eng::Vec2> star{{0.5, 0.5}};
+        for (int i = 0; i <= 10; ++i) {
+            const double angle = std::numbers::pi * i / 5 + p.age * 6;
+            const double radius = i % 2 == 0 ? 0.5 : 0.2;
+            star.push_back({0.5 + radius * std::sin(angle), 0.5 + radius * std::cos(angle)});
+        }
+        drawPolygon(pictures_.white(), at, star, -r, -r, r, r, color);
+    }
+}
+
+}  // namespace app

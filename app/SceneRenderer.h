@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "app/Affine.h"
+#include "app/Letterbox.h"
+#include "engine/Color.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+class Button;
+class GameObject;
+}  // namespace eng
+
+namespace app {
+
+class DrawList;
+struct DrawItem;
+class Effects;
+class PictureCache;
+class TextPainter;
+
+// What the input adds to the picture: the button held down looks pressed, the focused
+// button and the token the arrows selected get a ring.
+struct Highlights {
+    const eng::Button* pressed = nullptr;
+    const eng::Button* focused = nullptr;
+    const eng::GameObject* selected = nullptr;
+};
+
+// Draws a frame's draw list into an SDL renderer: pictures tinted, cut by their fill
+// (from the left, from the bottom or clockwise from the top) and kept in proportion when
+// asked; texts fitted into their rectangles; outlines; rotation and scale through the
+// whole tree; particles on top; bars around the canvas.
+class SceneRenderer {
+public:
+    enum class Fill { Horizontal, Vertical, Radial };
+
+    SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts)
+        : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+
+    void draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
+              const Letterbox& letterbox);
+
+    // The filled part of the unit square (x right, y up, 0..1) as a convex fan around its
+    // first point; exposed for tests.
+    static std::vector<eng::Vec2> fillPolygon(Fill fill, double amount);
+
+private:
+    void drawImage(const DrawItem& item, float shade);
+    void drawText(const DrawItem& item, float shade);
+    void drawRing(const DrawItem& item, eng::Color color);
+    void drawEffects(const Effects& effects);
+    // The unit-square polygon mapped onto the local rectangle [x0, x1] x [y0, y1].
+    void drawPolygon(SDL_Texture* texture, const Affine& frame, const std::vector<eng::Vec2>& unit,
+                     double x0, double y0, double x1, double y1, eng::Color color);
+
+    SDL_Renderer* renderer_;
+    PictureCache& pictures_;
+    TextPainter& texts_;
+    Letterbox letterbox_;
+};
+
+}  // namespace app

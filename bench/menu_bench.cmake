@@ -1,0 +1,1 @@
+ludo_bench(menu_bench DEPS ludo_game)

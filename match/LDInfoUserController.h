@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Behaviour.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace TARN::LUDO {
+
+// The menu header: the player's name, avatar, chips and gems. Chips and gems are redrawn
+// every frame, so rewards and purchases show at once.
+class LDInfoUserController : public eng::Behaviour {
+public:
+    eng::Text* NameMenu = nullptr;
+    eng::Image* AvatarMenu = nullptr;
+    eng::Text* ChipMenu = nullptr;
+    eng::Text* GemMenu = nullptr;
+    // The screen's "Resources" object when the screen sets none; avatars are group 1.
+    eng::GameObject* Resource = nullptr;
+
+    // Loads an external avatar picture into the image; installed by the cloud account.
+    static inline std::function<void(eng::Image*, const std::string& link)> LoadAvatarLink;
+
+    // The built-in avatar picture of that number.
+    static std::string AvatarPicture(const eng::GameObject* resource, int avatar);
+
+    void start() override;
+    void update() override;
+
+    // Name and avatar again, after the profile changed them.
+    void Load();
+
+private:
+    void drawBalances();
+};
+
+}  // namespace TARN::LUDO

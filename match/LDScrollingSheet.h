@@ -1,0 +1,24 @@
+#pragma once
+
+#include "match/LDAnimatedPopup.h"
+
+namespace eng {
+class ScrollRect;
+}
+
+namespace TARN::LUDO {
+
+// A popup of scrolling text that opens at its top.
+class LDScrollingSheet : public LDAnimatedPopup {
+public:
+    eng::ScrollRect* Content = nullptr;
+
+    void Show() override;
+    void Close() override;
+};
+
+// The about sheet and the how-to-play sheet.
+using LDPopupAboutUsManager = LDScrollingSheet;
+using LDPopupHowToPlayController = LDScrollingSheet;
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,519 @@
+#include "shell/LDMenuSceneBuilder.h"
+
+#include <string>
+
+#include "core/EnumNames.h"
+#include "core/LDConfig.h"
+#include "data/LDBetteryManager.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Runtime.h"
+#include "engine/ScreenLoader.h"
+#include "engine/ScrollRect.h"
+#include "engine/Text.h"
+#include "engine/Transform.h"
+#include "match/LDButtonChangeAvatarController.h"
+#include "match/LDButtonChangeSkinController.h"
+#include "match/LDButtonVibration.h"
+#include "match/LDChangeAudioController.h"
+#include "match/LDChangeMusicController.h"
+#include "match/LDGameController.h"
+#include "match/LDGameLogicController.h"
+#include "match/LDGameSceneBuilder.h"
+#include "match/LDInfoUserController.h"
+#include "match/LDPopupChangeNameManager.h"
+#include "match/LDPopupExit.h"
+#include "match/LDPopupGameController.h"
+#include "match/LDPopupProfileManager.h"
+#include "match/LDPopupSettingManager.h"
+#include "shell/LDButtonChangeBetController.h"
+#include "shell/LDButtonChangeChessCountController.h"
+#include "shell/LDButtonChangeColorController.h"
+#include "shell/LDButtonChangeTableController.h"
+#include "shell/LDButtonChooseGameController.h"
+#include "shell/LDButtonManager.h"
+#include "shell/LDChangeChessCount.h"
+#include "shell/LDChangeRule.h"
+#include "shell/LDChoiceButtonList.h"
+#include "shell/LDLinkOpener.h"
+#include "shell/LDListButtonChooseGameController.h"
+#include "shell/LDMenuPictures.h"
+#include "shell/LDOnlinePlay.h"
+#include "shell/LDPopupChessboardManager.h"
+#include "shell/LDPopupChooseGame.h"
+#include "shell/LDPopupChooseRuleOnline.h"
+#include "shell/LDPopupHistoryManager.h"
+#include "shell/LDPopupLoading.h"
+#include "shell/LDPopupMenuController.h"
+#include "shell/LDPopupMenuGame.h"
+#include "shell/LDPopupPlayGameController.h"
+#include "shell/LDPopupStatisticManager.h"
+#include "shell/LDScenes.h"
+
+namespace TARN::LUDO {
+
+namespace {
+
+// Takes each object and component from the screen when it holds them and makes bare ones
+// otherwise, which is all a headless menu needs.
+eng::GameObject* node(eng::GameObject* parent, const std::string& path) {
+    eng::GameObject* at = parent;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', begin), path.size());
+        at = at->childOrNew(std::string_view(path).substr(begin, slash - begin));
+        begin = slash + 1;
+    }
+    return at;
+}
+
+template <class T>
+T* need(eng::GameObject* object) {
+    T* found = object->get<T>();
+    return found != nullptr ? found : object->add<T>();
+}
+
+eng::Button* button(eng::GameObject* parent, const std::string& path,
+                    eng::Button::Listener listener = {}) {
+    auto* pressable = need<eng::Button>(node(parent, path));
+    if (listener) pressable->addListener(std::move(listener));
+    return pressable;
+}
+
+eng::Text* text(eng::GameObject* parent, const std::string& path) {
+    return need<eng::Text>(node(parent, path));
+}
+
+eng::Image* image(eng::GameObject* parent, const std::string& path) {
+    return need<eng::Image>(node(parent, path));
+}
+
+eng::ScrollRect* scroll(eng::GameObject* parent, const std::string& path) {
+    auto* rect = need<eng::ScrollRect>(node(parent, path));
+    if (rect->content() == nullptr) rect->setContent(rect->gameObject()->childOrNew("Content"));
+    return rect;
+}
+
+struct Menu {
+    eng::GameObject* root = nullptr;
+    LDButtonManager* buttons = nullptr;
+    LDPopupMenuController* popups = nullptr;
+    LDInfoUserController* header = nullptr;
+
+    // A popup of the screen: its animator goes to the back key's list in drawing order.
+    template <class T>
+    T* popup(const std::string& name, eng::GameObject* parent = nullptr) {
+        eng::GameObject* object = node(parent != nullptr ? parent : root, name);
+        auto* anim = need<eng::Animator>(object);
+        popups->Popups.push_back(anim);
+        T* behaviour = object->add<T>();
+        if constexpr (requires { behaviour->Anim = anim; }) behaviour->Anim = anim;
+        return behaviour;
+    }
+
+    static eng::GameObject* panel(eng::Behaviour* popup) {
+        return popup->gameObject()->childOrNew("Panel");
+    }
+
+    void close(eng::Behaviour* popup, eng::Button::Listener listener) {
+        button(panel(popup), "BtnClose", std::move(listener));
+    }
+
+    static LDButtonChooseGameController* setupButton(eng::GameObject* object) {
+        auto* setup = object->add<LDButtonChooseGameController>();
+        setup->ButtonImg = need<eng::Image>(object);
+        setup->PlayerCountImg = image(object, "PlayerCount");
+        for (int i = 0; i < 4; ++i) {
+            eng::GameObject* token = node(object, "Tokens/Chess" + std::to_string(i));
+            need<eng::Image>(token);
+            setup->ListChessCount.push_back(token);
+        }
+        setup->BtnPlay = need<eng::Button>(object);
+        return setup;
+    }
+
+    void headerBar() {
+        eng::GameObject* bar = node(root, "Header");
+        header = bar->add<LDInfoUserController>();
+        header->AvatarMenu = image(bar, "BtnAvatar");
+        button(bar, "BtnAvatar", [b = buttons] { b->ShowPopupProfile(); });
+        header->NameMenu = text(bar, "TxtName");
+        header->ChipMenu = text(bar, "TxtChip");
+        header->GemMenu = text(bar, "TxtGem");
+        button(bar, "BtnSetting", [b = buttons] { b->ShowPopupSetting(); });
+        buttons->InfoUserController = header;
+    }
+
+    void mainButtons() {
+        button(root, "BtnPlay", [b = buttons] { b->ShowPopupRuleOffline(); });
+        button(root, "BtnQuickPlay", [b = buttons] { b->QuickPlayClick(); });
+        // Online play shows its buttons once it is installed.
+        const bool online = LDOnlinePlay::Get().IsAvailable();
+        button(root, "BtnPlayOnline", [b = buttons] { b->ShowPopupRuleOnline(); })
+            ->gameObject()
+            ->setActive(online);
+        button(root, "BtnPlayWithFriend", [b = buttons] { b->ShowPopupOnlineFriend(); })
+            ->gameObject()
+            ->setActive(online);
+        for (int i = 0; i < 3; ++i) {
+            LDButtonChooseGameController* setup =
+                setupButton(node(root, "Recent/Recent" + std::to_string(i)));
+            setup->BtnPlay->addListener([b = buttons, setup] {
+                setup->ClickChooseGame();
+                b->DelayPlayRecentlyClick();
+            });
+            popups->RecentButtons.push_back(setup);
+        }
+        struct Item {
+            const char* name;
+            void (LDButtonManager::*action)();
+        };
+        const Item items[] = {
+            {"BtnHistory", &LDButtonManager::ShowPopupHistory},
+            {"BtnProfile", &LDButtonManager::ShowPopupProfile},
+            {"BtnHowToPlay", &LDButtonManager::ShowPopupHowToPlayMenu},
+            {"BtnAbout", &LDButtonManager::ShowPopupAboutUs},
+            {"BtnRate", &LDButtonManager::ShowPopupRankingMenu},
+        };
+        for (const Item& item : items)
+            button(root, std::string("Bottom/") + item.name,
+                   [b = buttons, action = item.action] { (b->*action)(); });
+        button(root, "BtnFacebook", [b = buttons] { b->ShowFacebook(); })
+            ->gameObject()
+            ->setActive(!LDLinkOpener::SocialPage().empty());
+    }
+
+    void rulePopup() {
+        auto* popup = this->popup<LDPopupChooseRuleOnline>("PopupChooseRule");
+        popup->BtnNext = need<eng::Button>(panel(popup));
+        for (int rule = 0; rule < 3; ++rule) {
+            eng::Button* choice = button(panel(popup), "BtnRule" + std::to_string(rule));
+            auto* change = choice->gameObject()->add<LDChangeRule>();
+            change->IndexSkin = rule;
+            choice->addListener([change, popup] {
+                change->isOnline = LDBetteryManager::getModeOnline();
+                change->OnClick();
+                popup->BtnNext->click();
+            });
+        }
+        close(popup, [b = buttons] { b->ClosePopupRuleOnline(); });
+        popups->PopupChooseRuleOnline = popup;
+    }
+
+    LDPopupStatisticManager* setupList(const std::string& name, bool lastSetupButton) {
+        auto* popup = this->popup<LDPopupStatisticManager>(name);
+        auto* list = panel(popup)->add<LDListButtonChooseGameController>();
+        list->TxtDes = text(panel(popup), "TxtTitle");
+        list->Scroll = scroll(panel(popup), "Scroll");
+        eng::GameObject* content = list->Scroll->content();
+        const std::size_t count =
+            LDListButtonChooseGameController::kSetups + (lastSetupButton ? 1 : 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool last = i == LDListButtonChooseGameController::kSetups;
+            LDButtonChooseGameController* setup =
+                setupButton(node(content, last ? "BtnLastGame" : "Setup" + std::to_string(i)));
+            if (last) {
+                setup->isNeedLoadPlayMode = true;
+                setup->PlayMode = image(setup->gameObject(), "PlayMode");
+                setup->TxtPlayMode = text(setup->gameObject(), "PlayMode/TxtPlayMode");
+            }
+            setup->BtnPlay->addListener([b = buttons, setup, last] {
+                setup->ClickChooseGame();
+                if (last)
+                    b->PlayRecentlyClick();
+                else
+                    b->PlayClick();
+            });
+            list->ButtonChooseGameControllers.push_back(setup);
+        }
+        close(popup, [b = buttons, popup] {
+            b->ClosePopupStatistic();
+            popup->Close();
+        });
+        popup->ListButton = list;
+        return popup;
+    }
+
+    template <class Choice>
+    LDChoiceButtonList* choiceRow(eng::GameObject* row, const std::string& item, int count,
+                                  const std::function<void(Choice*, int)>& setUp) {
+        auto* list = row->add<LDChoiceButtonList>();
+        for (int i = 0; i < count; ++i) {
+            eng::GameObject* object = node(row, item + std::to_string(i));
+            auto* choice = object->add<Choice>();
+            choice->ButtonImg = need<eng::Image>(object);
+            choice->Mark = node(object, "Mark");
+            choice->Label = text(object, "Text");
+            choice->Dad = list;
+            choice->Button = need<eng::Button>(object);
+            choice->Button->addListener([choice] { choice->OnClick(); });
+            setUp(choice, i);
+            list->Buttons.push_back(choice);
+        }
+        return list;
+    }
+
+    LDChoiceButtonList* colorRow(eng::GameObject* parent) {
+        static constexpr LDColorTableEnum kColors[] = {
+            LDColorTableEnum::RED,  LDColorTableEnum::GREEN,  LDColorTableEnum::YELLOW,
+            LDColorTableEnum::BLUE, LDColorTableEnum::ORANGE, LDColorTableEnum::PURPLE};
+        return choiceRow<LDButtonChangeColorController>(
+            node(parent, "Color"), "Color", 6,
+            [](LDButtonChangeColorController* b, int i) { b->ColorTableEnum = kColors[i]; });
+    }
+
+    void chooseGamePopup() {
+        auto* popup = this->popup<LDPopupChooseGame>("PopupChooseGame");
+        eng::GameObject* page = panel(popup);
+        LDChoiceButtonList* tables = choiceRow<LDButtonChangeTableController>(
+            node(page, "Table"), "Table", 5, [popup](LDButtonChangeTableController* b, int i) {
+                b->TableIndex = i;
+                popup->TableButtons.push_back(b->gameObject());
+            });
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject* object = node(page, "Tokens/Chess" + std::to_string(i));
+            auto* toggle = object->add<LDChangeChessCount>();
+            toggle->Count = i;
+            toggle->ButtonImg = need<eng::Image>(object);
+            toggle->Sprites = {"menu/toggle_on", "menu/toggle_off"};
+            need<eng::Button>(object)->addListener([toggle] { toggle->OnClick(); });
+        }
+        popup->Lists = {tables, colorRow(page)};
+        popup->BtnPlay =
+            button(page, "BtnPlay", [b = buttons] { b->QuickPlayClickMP(); })->gameObject();
+        popup->BtnPlayWithFriend = button(page, "BtnPlayWithFriend", [b = buttons] {
+                                       b->QuickPlayClickMP();
+                                   })->gameObject();
+        close(popup, [b = buttons] { b->ClosePopupChooseGame(); });
+        popups->PopupChooseGame = popup;
+    }
+
+    void betPopup() {
+        auto* popup = this->popup<LDPopupPlayGameController>("PopupPlayGame");
+        popup->BetList = choiceRow<LDButtonChangeBetController>(
+            node(panel(popup), "Bets"), "Bet",
+            static_cast<int>(LDConfig::GAMEPLAY::KEY_LIST_BET.size()),
+            [](LDButtonChangeBetController* b, int i) {
+                b->BetIndex = i;
+                b->Gray = node(b->gameObject(), "Gray");
+            });
+        button(panel(popup), "BtnPlay", [b = buttons] { b->NewGame(); });
+        close(popup, [b = buttons] { b->ClosePopupPlayGame(); });
+        popups->PopupPlayGameController = popup;
+    }
+
+    LDPopupExit* confirmation(const std::string& name, eng::Button::Listener yes,
+                              eng::Button::Listener no) {
+        auto* popup = this->popup<LDPopupExit>(name);
+        popup->TxtDes = text(panel(popup), "TxtDes");
+        button(panel(popup), "BtnYes", std::move(yes));
+        button(panel(popup), "BtnNo", std::move(no));
+        return popup;
+    }
+
+    void historyPopups() {
+        auto* history = popup<LDPopupHistoryManager>("PopupHistory");
+        history->Scroll = scroll(panel(history), "Scroll");
+        history->Content = history->Scroll->content();
+        close(history, [b = buttons] { b->ClosePopupHistory(); });
+        auto* board = popup<LDPopupChessboardManager>("PopupChessboard");
+        close(board, [b = buttons] { b->ClosePopupChessboard(); });
+        history->PopupChessboard = board;
+        popups->PopupHistoryManager = history;
+        popups->PopupChessboardManager = board;
+    }
+
+    void profilePopups() {
+        auto* profile = popup<LDPopupProfileManager>("PopupProfile");
+        eng::GameObject* page = panel(profile);
+        profile->lsButtonProfile[0] =
+            button(page, "TabProfile", [profile] { profile->OnClickNextPage(0); });
+        profile->lsButtonProfile[1] =
+            button(page, "TabSkin", [profile] { profile->OnClickNextPage(1); });
+        profile->Page1 = node(page, "Page1");
+        eng::GameObject* info = node(profile->Page1, "PageProfile");
+        profile->NameImg = text(info, "TxtName");
+        button(info, "BtnChangeName", [b = buttons] { b->ShowPopupChangeName(); });
+        for (int i = 0; i < 6; ++i) {
+            eng::Button* pick = button(info, "Avatars/Avatar" + std::to_string(i));
+            auto* avatar = pick->gameObject()->add<LDButtonChangeAvatarController>();
+            avatar->AvatarIndex = i;
+            avatar->InfoUserController = header;
+            pick->addListener([avatar] { avatar->OnClick(); });
+        }
+        eng::GameObject* skins = node(profile->Page1, "PageSkin");
+        const char* skinNames[] = {"SkinClassic", "SkinWood", "SkinCandy"};
+        for (int i = 0; i < 3; ++i) {
+            eng::Button* skin =
+                button(skins, skinNames[i], [profile, i] { profile->OnClickSelectSkin(i); });
+            profile->lsButtons.push_back(need<eng::Image>(skin->gameObject()));
+        }
+        profile->WoodLock = node(skins, "SkinWood/Lock");
+        skins->setActive(false);
+        close(profile, [b = buttons] { b->ClosePopupProfile(); });
+
+        auto* result = popup<LDAnimatedPopup>("PopupResult", profile->gameObject());
+        eng::GameObject* message = panel(result);
+        profile->objectResult = result;
+        profile->textDes = text(message, "TxtDes");
+        profile->ResultButtons[LDPopupProfileManager::CLOSE] =
+            button(message, "BtnOk", [profile] { profile->CloseResult(); })->gameObject();
+        profile->ResultButtons[LDPopupProfileManager::CONFIRM] =
+            button(message, "BtnBuy", [profile] { profile->BuySkinGameWood(); })->gameObject();
+        profile->ResultButtons[LDPopupProfileManager::CANCEL] =
+            button(message, "BtnCancel", [profile] { profile->CloseResult(); })->gameObject();
+        popups->PopupProfile = profile;
+
+        auto* name = popup<LDPopupChangeNameManager>("PopupChangeName");
+        name->Input = need<eng::InputField>(node(panel(name), "Input"));
+        name->BtnConfirm =
+            button(panel(name), "BtnConfirm", [b = buttons] { b->ConfirmPopupChangeName(); });
+        name->NameImg = profile->NameImg;
+        name->InfoUserController = header;
+        close(name, [b = buttons] { b->ClosePopupChangeName(); });
+        popups->PopupChangeNameManager = name;
+    }
+
+    template <class Switch>
+    static void switchButton(eng::GameObject* parent, const std::string& name) {
+        eng::GameObject* object = node(parent, name);
+        auto* toggle = object->add<Switch>();
+        toggle->ButtonImg = need<eng::Image>(object);
+        toggle->Sprites = {"menu/switch_on", "menu/switch_off"};
+        need<eng::Button>(object)->addListener([toggle] { toggle->OnClick(); });
+    }
+
+    void settingPopup() {
+        auto* setting = popup<LDPopupSettingManager>("PopupSetting");
+        setting->Page1 = node(panel(setting), "Page1");
+        colorRow(setting->Page1);
+        const char* backgrounds[] = {"BgDay", "BgNight"};
+        for (int i = 0; i < 2; ++i) {
+            eng::Button* choice = button(setting->Page1, backgrounds[i]);
+            auto* skin = choice->gameObject()->add<LDButtonChangeSkinController>();
+            skin->IndexSkin = i;
+            skin->ButtonImg = need<eng::Image>(choice->gameObject());
+            skin->Button = choice;
+            choice->addListener([skin] { skin->OnClick(); });
+        }
+        switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
+        switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
+        switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
+        close(setting, [b = buttons] { b->ClosePopupSetting(); });
+        popups->PopupSettingManager = setting;
+    }
+
+    LDScrollingSheet* sheet(const std::string& name, eng::Button::Listener onClose) {
+        auto* popup = this->popup<LDScrollingSheet>(name);
+        popup->Content = scroll(panel(popup), "Scroll");
+        close(popup, std::move(onClose));
+        return popup;
+    }
+
+    void rankingPopup() {
+        auto* popup = this->popup<LDAnimatedPopup>("PopupRanking");
+        button(panel(popup), "BtnRateNow", [b = buttons] { b->SetRankingDone(); });
+        button(panel(popup), "BtnLater", [b = buttons] { b->SetRankingLate(); });
+        button(panel(popup), "BtnNoThanks", [b = buttons] { b->SetRankingNoThanks(); });
+        popups->PopupRankingManager = popup;
+    }
+
+    void loadingPopup() {
+        auto* loading = popup<LDPopupLoading>("PopupLoading");
+        loading->Offline = node(panel(loading), "Offline");
+        loading->IsCheckConnect = true;
+        popups->PopupLoading = loading;
+    }
+};
+
+// The board's leave button and the answers of its exit popup go through the button
+// manager, as in the menu.
+void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
+    auto* buttons = screen->gameObject()->add<LDButtonManager>();
+    for (eng::GameObject* board : screen->Boards)
+        buttons->gameLogicControllers.push_back(
+            board != nullptr ? board->get<LDGameLogicController>() : nullptr);
+    LDGameLogicController* game = screen->GetGameLogicController();
+    if (game == nullptr || game->PopupGameController == nullptr) return;
+    buttons->PopupGameController = game->PopupGameController;
+    // The popups object makes its own exit popup at awake, after this build; made here,
+    // its answers can be wired now.
+    LDPopupGameController* popups = game->PopupGameController;
+    if (popups->PopupExit == nullptr)
+        popups->PopupExit = rt.createObject("PopupExit", popups->gameObject())->add<LDPopupExit>();
+    LDPopupExit* exit = popups->PopupExit;
+    buttons->PopupExit = exit;
+    rt.createObject("BtnYes", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
+        buttons->YesClick();
+    });
+    rt.createObject("BtnNo", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
+        buttons->NoClick();
+    });
+    rt.createObject("BtnExit", screen->gameObject())->add<eng::Button>()->addListener([buttons] {
+        buttons->ExitGameClick();
+    });
+    eng::GameObject* menuObject = rt.createObject("PopupMenuGame", screen->gameObject());
+    menuObject->add<eng::Animator>();
+    auto* menuGame = menuObject->add<LDPopupMenuGame>();
+    menuGame->PopupGameController = popups;
+    rt.createObject("BtnMenuGame", screen->gameObject())
+        ->add<eng::Button>()
+        ->addListener([menuGame] { menuGame->Show(); });
+    rt.createObject("BtnResult", menuObject)->add<eng::Button>()->addListener([menuGame] {
+        menuGame->ShowPopupResult();
+    });
+}
+
+}  // namespace
+
+LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
+    if (runtime.assets().screen(kScreen) != nullptr) eng::ScreenLoader::load(runtime, kScreen);
+    Menu menu;
+    menu.root = runtime.find("Menu");
+    if (menu.root == nullptr) menu.root = runtime.createObject("Menu");
+    menu.buttons = menu.root->add<LDButtonManager>();
+    menu.popups = menu.root->add<LDPopupMenuController>();
+    menu.popups->ButtonManager = menu.buttons;
+    menu.buttons->PopupMenuController = menu.popups;
+    menu.headerBar();
+    menu.mainButtons();
+    // The popups in their drawing order, as the screen holds them.
+    menu.rulePopup();
+    menu.popups->PopupStatisticManager = menu.setupList("PopupStatistic", true);
+    menu.popups->PopupOnline = menu.setupList("PopupOnline", false);
+    menu.chooseGamePopup();
+    menu.betPopup();
+    LDButtonManager* buttons = menu.buttons;
+    buttons->PopupExit = menu.confirmation(
+        "PopupExitGame", [buttons] { buttons->YesClick(); }, [buttons] { buttons->NoClick(); });
+    buttons->PopupExitQuickPlay = menu.confirmation(
+        "PopupExitQuickPlay", [buttons] { buttons->YesQuickPlayClick(); },
+        [buttons] { buttons->ClosePopupExitQuickPlay(); });
+    menu.historyPopups();
+    menu.profilePopups();
+    menu.settingPopup();
+    menu.popups->PopupAboutUsManager =
+        menu.sheet("PopupAboutUs", [buttons] { buttons->ClosePopupAboutUs(); });
+    menu.popups->PopupHowToPlayController =
+        menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
+    menu.rankingPopup();
+    menu.loadingPopup();
+    LDPopupExit* quit =
+        menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
+    button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
+    menu.popups->PopupExit = quit;
+    return menu.popups;
+}
+
+void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
+    runtime.registerScene(LDScenes::SceneMenu, [](eng::Runtime& rt) { Build(rt); });
+    for (const char* scene :
+         {LDScenes::ScenePlayIndia, LDScenes::ScenePlayChina, LDScenes::ScenePlayGermany})
+        runtime.registerScene(
+            scene, [](eng::Runtime& rt) { buildBoardButtons(rt, LDGameSceneBuilder::Build(rt)); });
+}
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace eng {
+class Runtime;
+}
+
+namespace TARN::LUDO {
+
+class LDPopupMenuController;
+
+// Builds the menu screen: the header, the play buttons, the recent setups and every
+// popup, wired to the menu's button manager.
+class LDMenuSceneBuilder {
+public:
+    // The compiled screen it lays the menu out from, when the asset store holds it.
+    static constexpr const char* kScreen = "Menu";
+
+    static LDPopupMenuController* Build(eng::Runtime& runtime);
+    // Registers the menu and the offline board of each rule set under their screen names.
+    static void RegisterScenes(eng::Runtime& runtime);
+};
+
+}  // namespace TARN::LUDO

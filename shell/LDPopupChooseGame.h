@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "match/LDAnimatedPopup.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace TARN::LUDO {
+
+class LDChoiceButtonList;
+
+// The setup chooser of quick play: seats, tokens and colour, then play (or play with a
+// friend). Seat counts the rule set does not offer are hidden.
+class LDPopupChooseGame : public LDAnimatedPopup {
+public:
+    eng::GameObject* BtnPlay = nullptr;
+    eng::GameObject* BtnPlayWithFriend = nullptr;
+    // Index = table index.
+    std::vector<eng::GameObject*> TableButtons;
+    std::vector<LDChoiceButtonList*> Lists;
+
+    void Show(bool withFriend);
+};
+
+}  // namespace TARN::LUDO

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "match/LDAnimatedPopup.h"
+
+namespace eng {
+class Button;
+}
+
+namespace TARN::LUDO {
+
+// The rule popup: the rule buttons set the rule set, "next" runs the action it was opened
+// with.
+class LDPopupChooseRuleOnline : public LDAnimatedPopup {
+public:
+    eng::Button* BtnNext = nullptr;
+
+    void Show(std::function<void()> next);
+};
+
+}  // namespace TARN::LUDO

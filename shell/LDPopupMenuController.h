@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "match/LDScrollingSheet.h"
+
+namespace eng {
+class Animator;
+}
+
+namespace TARN::LUDO {
+
+class LDAnimatedPopup;
+class LDButtonChooseGameController;
+class LDButtonManager;
+class LDPopupChangeNameManager;
+class LDPopupChessboardManager;
+class LDPopupChooseGame;
+class LDPopupChooseRuleOnline;
+class LDPopupExit;
+class LDPopupHistoryManager;
+class LDPopupLoading;
+class LDPopupPlayGameController;
+class LDPopupProfileManager;
+class LDPopupSettingManager;
+class LDPopupStatisticManager;
+
+// The rate-the-game prompt: a plain popup with three answers.
+using LDPopupRankingManager = LDAnimatedPopup;
+
+// The menu's popups, its arrival steps and its back key.
+class LDPopupMenuController : public eng::Behaviour {
+public:
+    LDPopupChangeNameManager* PopupChangeNameManager = nullptr;
+    LDPopupHistoryManager* PopupHistoryManager = nullptr;
+    LDPopupChessboardManager* PopupChessboardManager = nullptr;
+    LDPopupStatisticManager* PopupStatisticManager = nullptr;
+    LDPopupStatisticManager* PopupOnline = nullptr;
+    LDPopupSettingManager* PopupSettingManager = nullptr;
+    LDPopupPlayGameController* PopupPlayGameController = nullptr;
+    LDPopupAboutUsManager* PopupAboutUsManager = nullptr;
+    LDPopupRankingManager* PopupRankingManager = nullptr;
+    LDPopupHowToPlayController* PopupHowToPlayController = nullptr;
+    LDPopupChooseRuleOnline* PopupChooseRuleOnline = nullptr;
+    LDPopupChooseGame* PopupChooseGame = nullptr;
+    LDPopupExit* PopupExit = nullptr;
+    LDPopupLoading* PopupLoading = nullptr;
+    LDPopupProfileManager* PopupProfile = nullptr;
+    LDButtonManager* ButtonManager = nullptr;
+    // The recently played setups shown on the menu, newest first.
+    std::vector<LDButtonChooseGameController*> RecentButtons;
+    // The animators of every popup of the screen in drawing order, later ones on top: the
+    // back key closes the topmost open one.
+    std::vector<eng::Animator*> Popups;
+
+    // The banner advertisement; installed by advertising.
+    static inline std::function<void()> ShowBanner;
+
+    void start() override;
+    void update() override;
+
+    // Fills the recent-setup buttons from the stored list.
+    void LoadRecentGames();
+    // Closes the topmost open popup; false when none is open.
+    bool CloseTopPopup();
+    void CheckRanking();
+
+private:
+    eng::Routine ShowBannerLater();
+};
+
+}  // namespace TARN::LUDO

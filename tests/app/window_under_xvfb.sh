@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# window_under_xvfb.sh LUDO RUN_DIR SCRIPT_DIR: opens the real window on a virtual X
+# display, plays the scripts of SCRIPT_DIR through SDL's event queue (real mouse and key
+# events), and keeps the screenshots in RUN_DIR. Exits 77 (skipped) only when Xvfb
+# cannot start.
+set -euo pipefail
+ludo=$1 dir=$2 scripts=$3
+rm -rf "$dir"
+mkdir -p "$dir"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "skipped: Xvfb is not installed (scripts/setup installs it)"
+  exit 77
+fi
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=":$n"
+    break
+  fi
+done
+if [ -z "$display" ]; then
+  echo "skipped: no free X display number"
+  exit 77
+fi
+Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+if ! kill -0 $xvfb 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
+  echo "skipped: Xvfb could not start"; cat "$dir/xvfb.log"
+  exit 77
+fi
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# Under the sanitizers, the X client libraries, D-Bus and the GL driver keep a few small
+# allocations until exit, some in modules already unloaded, where no suppression can name
+# them. Our own drawing and input code is leak-checked by the offscreen front-end tests and
+# the headless scripted matches; here the window is checked for every other fault.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+status=0
+for script in "$scripts"/*.script; do
+  name=$(basename "$script" .script)
+  args=$(sed -n 's/^# args://p' "$script")
+  # shellcheck disable=SC2086
+  if ! "$ludo" --profile "$dir/$name/profile" --screenshot-dir "$dir/$name" --script "$script" $args; then
+    echo "window script $name failed"
+    status=1
+  fi
+done
+exit $status
