@@ -271,13 +271,16 @@ int runMatches(const OnlineArgs& a) {
             faultTurn = 2 + static_cast<int>(random() % 4);
         }
         std::vector<Device> devices;
-        std::string code;
+        std::string code = a.code;
         for (int i = 0; i < a.devices; ++i) {
             std::string mode = "NORMAL";
-            if (a.friendRoom) mode = i == 0 ? "FRIEND" : "JOIN_FRIEND";
+            if (!a.code.empty())
+                mode = "JOIN_FRIEND";
+            else if (a.friendRoom)
+                mode = i == 0 ? "FRIEND" : "JOIN_FRIEND";
             devices.push_back(launch(a, i, host, port, mode, code, i == faulty ? fault : "",
                                      faultTurn, seed + i, folder));
-            if (i == 0 && a.friendRoom) {
+            if (i == 0 && a.friendRoom && a.code.empty()) {
                 code = readCode(devices[0].output).value_or("");
             } else if (i == 0) {
                 // The first device creates the room and is its master client.
@@ -357,7 +360,8 @@ void addOnlineCommand(CLI::App& app, int& status) {
     cmd->add_option("--host", args->host)->group("");
     cmd->add_option("--port", args->port)->group("");
     cmd->add_option("--mode", args->mode)->group("");
-    cmd->add_option("--code", args->code)->group("");
+    cmd->add_option("--code", args->code,
+                    "every device joins the friend room of this code instead of meeting");
     cmd->add_option("--fault", args->fault)->group("");
     cmd->add_option("--fault-turn", args->faultTurn)->group("");
     cmd->add_option("--out", args->out)->group("");
