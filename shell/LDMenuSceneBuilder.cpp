@@ -29,6 +29,7 @@
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
 #include "match/LDPopupSettingManager.h"
+#include "online/LDPopupWaittingManager.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
 #include "shell/LDButtonChangeColorController.h"
@@ -421,6 +422,32 @@ struct Menu {
         popups->PopupRankingManager = popup;
     }
 
+    // The waiting screen of a room; its switch-to-offline button is a setup button.
+    void waitingPopup() {
+        auto* waiting = popup<LDPopupWaittingManager>("PopupWaitting");
+        eng::GameObject* p = panel(waiting);
+        waiting->TxtCountPlayer = text(p, "TxtCountPlayer");
+        waiting->BtnStart = node(p, "BtnStart");
+        waiting->ListPlayer = node(p, "ListPlayer");
+        waiting->ItemPlayer = node(waiting->ListPlayer, "ItemPlayer");
+        text(waiting->ItemPlayer, "TxtName");
+        waiting->ItemPlayer->setActive(false);
+        waiting->PanelCodeRoom = node(p, "PanelCodeRoom");
+        waiting->TxtCodeRoom = text(waiting->PanelCodeRoom, "TxtCodeRoom");
+        button(waiting->PanelCodeRoom, "BtnCopy", [waiting] { waiting->Copy(); });
+        waiting->PopupNote = node(p, "PopupNote");
+        waiting->TxtLoading = text(p, "TxtLoading");
+        button(p, "BtnClose", [waiting] { waiting->Close(); });
+        waiting->BtnSwitchOffline = node(p, "BtnSwitchOffline");
+        auto* offline = setupButton(waiting->BtnSwitchOffline);
+        waiting->MarkPlay = [offline](bool play) { offline->IsLoadFileSave = play; };
+        waiting->OfferSetup = [offline](int table, int chess) {
+            offline->setChooseGame(table, chess);
+        };
+        waiting->LeaveOnline = [] { LDOnlinePlay::Get().ExitGameMPS(); };
+        waiting->gameObject()->setActive(false);
+    }
+
     void loadingPopup() {
         auto* loading = popup<LDPopupLoading>("PopupLoading");
         loading->Offline = node(panel(loading), "Offline");
@@ -501,11 +528,16 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
         menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
     menu.rankingPopup();
     menu.loadingPopup();
+    menu.waitingPopup();
     LDPopupExit* quit =
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
     button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
     menu.popups->PopupExit = quit;
     return menu.popups;
+}
+
+void LDMenuSceneBuilder::AddBoardButtons(eng::Runtime& runtime, LDGameController* screen) {
+    buildBoardButtons(runtime, screen);
 }
 
 void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
