@@ -1,7 +1,9 @@
 #include "online/LDOnlineMatchRun.h"
 
 #include <chrono>
+#include <deque>
 #include <thread>
+#include <utility>
 
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
@@ -12,6 +14,7 @@
 #include "data/LDProfileNetwork.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "match/LDGameController.h"
@@ -145,7 +148,11 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     ludo::net::NetworkSettings settings;
     settings.host = options.host;
     settings.port = static_cast<std::uint16_t>(options.port);
-    ludo::net::NetworkClient client(settings);
+    // The client's callbacks wait here; a slow network holds them back before they run.
+    eng::MainThreadQueue heard;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, eng::MainThreadQueue::Task>> held;
+    double latency = 0;
+    ludo::net::NetworkClient client(settings, heard);
     ClientProfile profile(client);
     RoomFlow flow;
     client.addListener(&flow);
@@ -190,6 +197,16 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
         if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
     };
     auto frame = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        for (eng::MainThreadQueue::Task& task : heard.take())
+            held.emplace_back(now, std::move(task));
+        const auto due = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(latency));
+        while (!held.empty() && held.front().first <= due) {
+            auto task = std::move(held.front().second);
+            held.pop_front();
+            task();
+        }
         runner.step();
         pace();
     };
@@ -253,6 +270,9 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
                 for (int i = 0; i < 10; ++i) frame();
                 client.leaveRoom(false);
                 view.left = true;
+                break;
+            case Fault::Slow:
+                latency = options.slowSeconds / options.speed;
                 break;
             case Fault::Silent:
                 // Still connected, never acting again: the room must play on without it.

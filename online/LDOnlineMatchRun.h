@@ -21,7 +21,7 @@ namespace TARN::LUDO {
 // injected at chosen turns. For tools and benchmarks; it reports what the device saw.
 class LDOnlineMatchRun {
 public:
-    enum class Fault { Drop, Pause, Rejoin, MasterLeave, Silent };
+    enum class Fault { Drop, Pause, Rejoin, MasterLeave, Silent, Slow };
 
     struct Options {
         std::string host = "127.0.0.1";
@@ -43,6 +43,9 @@ public:
         int faultTurn = 0;
         // Real seconds a pause or a rejoin keeps the device away.
         double awaySeconds = 3;
+        // Game seconds a slow network adds to everything the device hears, from the fault on
+        // (real seconds: this divided by the speed).
+        double slowSeconds = 0.2;
         // Told of the friend code once the friend room exists.
         std::function<void(const std::string&)> onFriendCode;
     };

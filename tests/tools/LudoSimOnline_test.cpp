@@ -52,10 +52,10 @@ TEST(LudoSimOnline, EveryRuleSetPlaysToTheEndAlikeOnEveryDevice) {
 }
 
 TEST(LudoSimOnline, EachFaultLeavesTheOthersAgreeingOnAFinishedMatch) {
-    const OnlineRun run =
-        online("--devices 3 --matches 5 --seed 2 --faults drop,pause,rejoin,master-leave,silent");
+    const OnlineRun run = online(
+        "--devices 3 --matches 6 --seed 2 --faults drop,pause,rejoin,master-leave,silent,slow");
     EXPECT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(run.matches.size(), 5u) << run.output;
+    ASSERT_EQ(run.matches.size(), 6u) << run.output;
     for (const Json& match : run.matches) {
         SCOPED_TRACE(match.dump());
         EXPECT_TRUE(match["finished"].get<bool>());

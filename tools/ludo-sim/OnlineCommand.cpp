@@ -36,11 +36,10 @@ using namespace TARN::LUDO;
 using Json = nlohmann::json;
 using Fault = LDOnlineMatchRun::Fault;
 
-const std::map<std::string, Fault> kFaults = {{"drop", Fault::Drop},
-                                              {"pause", Fault::Pause},
-                                              {"rejoin", Fault::Rejoin},
-                                              {"master-leave", Fault::MasterLeave},
-                                              {"silent", Fault::Silent}};
+const std::map<std::string, Fault> kFaults = {
+    {"drop", Fault::Drop},     {"pause", Fault::Pause},
+    {"rejoin", Fault::Rejoin}, {"master-leave", Fault::MasterLeave},
+    {"silent", Fault::Silent}, {"slow", Fault::Slow}};
 
 struct OnlineArgs {
     std::string rule = "INDIA";
@@ -238,7 +237,8 @@ int runMatches(const OnlineArgs& a) {
     }
     for (const std::string& f : a.faults)
         if (!kFaults.count(f)) {
-            std::cerr << "unknown fault " << f << " (drop, pause, rejoin, master-leave, silent)\n";
+            std::cerr << "unknown fault " << f
+                      << " (drop, pause, rejoin, master-leave, silent, slow)\n";
             return 2;
         }
     std::unique_ptr<ludo::testing::ServerProcess> server;
@@ -347,7 +347,7 @@ void addOnlineCommand(CLI::App& app, int& status) {
     cmd->add_option("--seed", args->seed, "seed of the devices and the faults")
         ->capture_default_str();
     cmd->add_option("--faults", args->faults,
-                    "faults, one per match in turn: drop,pause,rejoin,master-leave,silent")
+                    "faults, one per match in turn: drop,pause,rejoin,master-leave,silent,slow")
         ->delimiter(',');
     cmd->add_flag("--verbose", args->verbose, "print every device's view of a desynced match");
     cmd->add_flag("--friend", args->friendRoom, "meet by friend code instead of a random room");
