@@ -29,6 +29,7 @@
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
 #include "match/LDPopupSettingManager.h"
+#include "online/LDPopupPlayWithFriend.h"
 #include "online/LDPopupWaittingManager.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
@@ -52,6 +53,7 @@
 #include "shell/LDPopupMenuGame.h"
 #include "shell/LDPopupPlayGameController.h"
 #include "shell/LDPopupStatisticManager.h"
+#include "shell/LDRoomsOnlinePlay.h"
 #include "shell/LDScenes.h"
 
 namespace TARN::LUDO {
@@ -285,9 +287,18 @@ struct Menu {
         popup->Lists = {tables, colorRow(page)};
         popup->BtnPlay =
             button(page, "BtnPlay", [b = buttons] { b->QuickPlayClickMP(); })->gameObject();
-        popup->BtnPlayWithFriend = button(page, "BtnPlayWithFriend", [b = buttons] {
-                                       b->QuickPlayClickMP();
+        // The friend buttons connect directly: one creates the own room, one opens the
+        // code entry to join a friend's.
+        popup->BtnPlayWithFriend = button(page, "BtnPlayWithFriend", [] {
+                                       LDOnlinePlay& online = LDOnlinePlay::Get();
+                                       online.SetMode(LDOnlineMode::FRIEND);
+                                       online.SetOfflineMode(false);
+                                       online.ConnectForOnlinePlay();
                                    })->gameObject();
+        popup->BtnJoinFriend =
+            button(page, "BtnJoinFriend", [] {
+                if (auto* join = eng::findObjectOfType<LDPopupPlayWithFriend>(true)) join->Show();
+            })->gameObject();
         close(popup, [b = buttons] { b->ClosePopupChooseGame(); });
         popups->PopupChooseGame = popup;
     }
@@ -422,6 +433,24 @@ struct Menu {
         popups->PopupRankingManager = popup;
     }
 
+    // The code entry of a friend's room.
+    void joinFriendPopup() {
+        auto* join = popup<LDPopupPlayWithFriend>("PopupPlayWithFriendJoin");
+        eng::GameObject* p = panel(join);
+        join->InputCode = need<eng::InputField>(node(p, "InputCode"));
+        join->InputCode->addValueChangedListener(
+            [join](const std::string& code) { join->UpdateCodeJoin(code); });
+        join->TxtMessage = text(p, "TxtMessage");
+        button(p, "BtnJoin", [join] { join->Join(); });
+        button(p, "BtnClose", [join] { join->Close(); });
+        join->Connect = [] {
+            LDOnlinePlay& online = LDOnlinePlay::Get();
+            online.SetOfflineMode(false);
+            online.ConnectForOnlinePlay();
+        };
+        join->gameObject()->setActive(false);
+    }
+
     // The waiting screen of a room; its switch-to-offline button is a setup button.
     void waitingPopup() {
         auto* waiting = popup<LDPopupWaittingManager>("PopupWaitting");
@@ -529,6 +558,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.rankingPopup();
     menu.loadingPopup();
     menu.waitingPopup();
+    menu.joinFriendPopup();
     LDPopupExit* quit =
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
     button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
@@ -546,6 +576,7 @@ void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
          {LDScenes::ScenePlayIndia, LDScenes::ScenePlayChina, LDScenes::ScenePlayGermany})
         runtime.registerScene(
             scene, [](eng::Runtime& rt) { buildBoardButtons(rt, LDGameSceneBuilder::Build(rt)); });
+    LDRoomsOnlinePlay::RegisterScene(runtime);
 }
 
 }  // namespace TARN::LUDO

@@ -7,6 +7,7 @@
 #include "match/LDGameSceneBuilder.h"
 #include "online/LDGameOnlineController.h"
 #include "online/LDMultiplayerManager.h"
+#include "online/LDPopupPlayWithFriend.h"
 #include "online/LDPopupWaittingManager.h"
 #include "platform/net/NetworkService.h"
 #include "shell/LDMenuSceneBuilder.h"
@@ -15,8 +16,7 @@
 
 namespace TARN::LUDO {
 
-LDRoomsOnlinePlay::LDRoomsOnlinePlay(ludo::net::NetworkService& network, eng::Runtime& runtime)
-    : network_(network), runtime_(runtime) {
+LDRoomsOnlinePlay::LDRoomsOnlinePlay(ludo::net::NetworkService& network) : network_(network) {
     LDMultiplayerManager::Network = &network_;
     network_.addListener(this);
     Installed = this;
@@ -60,16 +60,16 @@ void LDRoomsOnlinePlay::SetOfflineMode(bool offline) {
 }
 
 void LDRoomsOnlinePlay::ConnectForOnlinePlay() {
-    if (auto* loading = runtime_.findObjectOfType<LDPopupLoading>()) loading->Show();
+    if (auto* loading = eng::findObjectOfType<LDPopupLoading>()) loading->Show();
     LDMultiplayerManager::ConnectBestRegion();
 }
 
 bool LDRoomsOnlinePlay::onBoard() const {
-    return runtime_.findObjectOfType<LDGameOnlineController>() != nullptr;
+    return eng::findObjectOfType<LDGameOnlineController>() != nullptr;
 }
 
 void LDRoomsOnlinePlay::ExitGameMPS() {
-    LDGameOnlineController* sync = runtime_.findObjectOfType<LDGameOnlineController>();
+    LDGameOnlineController* sync = eng::findObjectOfType<LDGameOnlineController>();
     if (!network_.offlineMode() && sync != nullptr && network_.roomMemberCount() > 1)
         sync->KickMe();
     leaveForMenu();
@@ -79,7 +79,7 @@ void LDRoomsOnlinePlay::leaveForMenu() {
     const bool board = onBoard();
     LDMultiplayerManager::ExitGameOnline();
     LDBetteryManager::setModeOnline(false);
-    if (board) runtime_.loadScene(LDScenes::SceneMenu);
+    if (board) eng::Runtime::current().loadScene(LDScenes::SceneMenu);
 }
 
 void LDRoomsOnlinePlay::onConnectedToMaster() {
@@ -102,15 +102,24 @@ void LDRoomsOnlinePlay::onJoinRandomFailed(const std::string&, const std::string
     LDMultiplayerManager::OnJoinRandomFailed();
 }
 
+// A friend's room that does not exist, is full or has started: back to the code entry,
+// saying why, instead of waiting for the offline fallback.
+void LDRoomsOnlinePlay::onJoinRoomFailed(const std::string& code, const std::string&) {
+    if (onBoard() || LDMultiplayerManager::getCurrentMode() != LDOnlineMode::JOIN_FRIEND) return;
+    if (auto* loading = eng::findObjectOfType<LDPopupLoading>()) loading->Close();
+    LDMultiplayerManager::ExitGameOnline();
+    if (auto* join = eng::findObjectOfType<LDPopupPlayWithFriend>(true)) join->JoinFailed(code);
+}
+
 void LDRoomsOnlinePlay::onJoinedRoom() {
     // On a board the online controller resynchronises the match itself.
     if (onBoard()) return;
-    if (auto* loading = runtime_.findObjectOfType<LDPopupLoading>()) {
+    if (auto* loading = eng::findObjectOfType<LDPopupLoading>()) {
         loading->OnJoinedRoom();
         loading->Close();
     }
     LDMultiplayerManager::OnJoinedRoom();
-    if (auto* waiting = runtime_.findObjectOfType<LDPopupWaittingManager>(true)) {
+    if (auto* waiting = eng::findObjectOfType<LDPopupWaittingManager>(true)) {
         waiting->gameObject()->setActive(true);
         waiting->Show();
     }
@@ -118,7 +127,7 @@ void LDRoomsOnlinePlay::onJoinedRoom() {
 }
 
 void LDRoomsOnlinePlay::updateWaitingList() {
-    if (auto* waiting = runtime_.findObjectOfType<LDPopupWaittingManager>(true))
+    if (auto* waiting = eng::findObjectOfType<LDPopupWaittingManager>(true))
         waiting->UpdateListPlayer();
     else
         LDMultiplayerManager::UpdateListPlayer();
@@ -148,7 +157,7 @@ void LDRoomsOnlinePlay::onRpc(const std::string& name, const std::vector<ludo::n
 void LDRoomsOnlinePlay::onLoadScene(const std::string& scene) {
     if (scene != LDMultiplayerManager::GAMESCENEONLINE || onBoard()) return;
     LDMultiplayerManager::OnLoadScene();
-    runtime_.loadScene(scene);
+    eng::Runtime::current().loadScene(scene);
 }
 
 }  // namespace TARN::LUDO

@@ -16,10 +16,10 @@ namespace TARN::LUDO {
 // Online play through the rooms service: the menu's requests go to the room flow, and the
 // service's callbacks move the menu on (loading popup, waiting screen, the online board
 // for every member when the master starts) or, on a board, end online play when a rejoin
-// did not reach the room.
+// did not reach the room. It acts on the screen of the current runtime.
 class LDRoomsOnlinePlay : public LDOnlinePlay, public ludo::net::NetworkListener {
 public:
-    LDRoomsOnlinePlay(ludo::net::NetworkService& network, eng::Runtime& runtime);
+    explicit LDRoomsOnlinePlay(ludo::net::NetworkService& network);
     ~LDRoomsOnlinePlay() override;
     LDRoomsOnlinePlay(const LDRoomsOnlinePlay&) = delete;
     LDRoomsOnlinePlay& operator=(const LDRoomsOnlinePlay&) = delete;
@@ -42,6 +42,7 @@ public:
     void onConnectedToMaster() override;
     void onJoinedLobby() override;
     void onJoinRandomFailed(const std::string& code, const std::string& message) override;
+    void onJoinRoomFailed(const std::string& code, const std::string& message) override;
     void onJoinedRoom() override;
     void onPlayerEnteredRoom(const ludo::net::Member& member) override;
     void onPlayerLeftRoom(const ludo::net::Member& member, bool keepsPlace) override;
@@ -55,7 +56,6 @@ private:
     void updateWaitingList();
 
     ludo::net::NetworkService& network_;
-    eng::Runtime& runtime_;
 };
 
 }  // namespace TARN::LUDO
