@@ -507,6 +507,16 @@ void LDGameOnlineController::onJoinedRoom() {
     ResetState();
 }
 
+// The room took this device back no more (its member was removed meanwhile, or the room is
+// gone): the match goes on without it.
+void LDGameOnlineController::onJoinRoomFailed(const std::string& code, const std::string&) {
+    if (!LDBetteryManager::getModeOnline() || GameLogicController == nullptr ||
+        GameLogicController->isStopped)
+        return;
+    eng::Log::warning("online: could not get back into the room (" + code + "), leaving the match");
+    leaveMatch();
+}
+
 void LDGameOnlineController::onPlayerEnteredRoom(const Member& member) {
     if (!net()->isMasterClient() || !IsWaitDice) return;
     if (LDMultiplayerManager::getPlayerTurn(turns().getCurrentTurn()) != member.actor) return;

@@ -87,6 +87,7 @@ public:
     void onRpc(const std::string& name, const std::vector<ludo::net::Value>& args,
                const ludo::net::RpcInfo& info) override;
     void onJoinedRoom() override;
+    void onJoinRoomFailed(const std::string& code, const std::string& message) override;
     void onPlayerEnteredRoom(const ludo::net::Member& member) override;
     void onPlayerLeftRoom(const ludo::net::Member& member, bool keepsPlace) override;
     void onMasterClientSwitched(const ludo::net::Member& newMaster) override;

@@ -172,6 +172,16 @@ TEST_F(LDGameOnlineControllerTest,
     EXPECT_EQ(game->turnStarts.size(), starts);
 }
 
+TEST_F(LDGameOnlineControllerTest, ADeviceTheRoomNoLongerTakesBackLeavesTheMatch) {
+    open(2, /*local=*/2, /*master=*/1);
+    bool left = false;
+    sync->OnLeaveMatch = [&] { left = true; };
+    net.joined = false;
+    for (auto* l : std::vector(net.listeners)) l->onJoinRoomFailed("notFound", "");
+    EXPECT_TRUE(left);
+    EXPECT_EQ(net.calls.back(), "disconnect");
+}
+
 TEST_F(LDGameOnlineControllerTest, KickClosesOnlyTheSendersConnectionOnTheMaster) {
     open(3, 1, 1);
     net.receive("Kick_RPC", {std::int32_t{3}}, 3);
