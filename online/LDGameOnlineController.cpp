@@ -165,6 +165,13 @@ bool LDGameOnlineController::localOwnsCurrentTurn() const {
                                    net()->localActorNumber();
 }
 
+// A throw or move is played when the seat it is for polls; by then this device must agree
+// with the sender on whose turn it is (a member removed at another moment here than there
+// leaves the devices one seat apart with the same step numbers).
+bool LDGameOnlineController::playsCurrentSeat(int sender) const {
+    return LDMultiplayerManager::getPlayerTurn(turns().getCurrentTurn()) == sender;
+}
+
 bool LDGameOnlineController::serverNamesLocalCurrent() const {
     return prop<std::int32_t>(net()->roomProperties(), KEY_CURRENT_ACTOR) ==
            net()->localActorNumber();
@@ -335,12 +342,14 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
         setTimeScaleFromDelay(info);
         const int applied = *step;
         if (name == "RollDice_RPC")
-            QueueActionDice.Add([this, applied, result = *value] {
+            QueueActionDice.Add([this, applied, result = *value, sender = info.sender] {
+                if (!playsCurrentSeat(sender)) return ResetState();
                 if (StepObserver) StepObserver(applied, false);
                 PlayClick(result);
             });
         else if (name == "RunChess_RPC")
-            QueueActionChess.Add([this, applied, token = *value] {
+            QueueActionChess.Add([this, applied, token = *value, sender = info.sender] {
+                if (!playsCurrentSeat(sender)) return ResetState();
                 if (StepObserver) StepObserver(applied, false);
                 RunChess(token);
             });

@@ -117,6 +117,7 @@ private:
     void setTimeScaleFromDelay(const ludo::net::RpcInfo& info);
     bool localOwnsCurrentTurn() const;
     bool serverNamesLocalCurrent() const;
+    bool playsCurrentSeat(int sender) const;
     void flushPending();
     void leaveMatch();
     // The seat of a member, or nullptr.

@@ -59,6 +59,17 @@ TEST_F(LDGameOnlineControllerTest, StepsInOrderArePlayedOutOfOrderOnesResynchron
     EXPECT_FALSE(sync->LoadingVisible());
 }
 
+TEST_F(LDGameOnlineControllerTest, AThrowFromAnotherSeatsMemberIsNotPlayedButResynchronises) {
+    open(3, /*local=*/2, /*master=*/1);
+    ASSERT_EQ(turn(), LDTurnEnum::PLAYER_0);
+    // In step, but this device has seat 0 (member 1) to play: member 3's throw is not its.
+    net.receive("RollDice_RPC", {std::int32_t{1}, std::int32_t{6}}, 3);
+    EXPECT_EQ(step(), 1);
+    runner().runFor(2);
+    EXPECT_FALSE(LDGameOnlineController::IsWaitDice);
+    EXPECT_FALSE(LDGameOnlineController::IsPlay);
+}
+
 TEST_F(LDGameOnlineControllerTest, WrongNextTurnAndMalformedCallsChangeNothing) {
     open(3, 2, 1);
     struct Case {
