@@ -431,6 +431,7 @@ void LDGameLogicController::StopGame() {
     if (clockRunning_) matchEnd_ = runtime().time().realtimeSinceStartup();
     clockRunning_ = false;
     isStopped = true;
+    if (LDOnlineMatch* online = onlineMatch()) online->MatchOver();
     startRoutine(ShowPopupResultAfter(false));
 }
 

@@ -36,6 +36,8 @@ public:
     virtual void SeatDone(LDTurnEnum colour) = 0;
     // The seats whose members still play, in member order.
     virtual std::vector<LDTurnEnum> PlayingSeats() const = 0;
+    // The match ended on this device: the master publishes its end for members who come back.
+    virtual void MatchOver() = 0;
     // This device announces its own seat's throw (kind 2) or token move (kind 3).
     virtual void SendStep(int kind, int value) = 0;
 

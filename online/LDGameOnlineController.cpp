@@ -232,14 +232,23 @@ void LDGameOnlineController::SendChat(LDChatEnum kind, int index, LDTurnEnum tar
 }
 
 void LDGameOnlineController::setState() {
+    setState(false);
+}
+
+void LDGameOnlineController::setState(bool over) {
     if (!online() || GameLogicController == nullptr) return;
     const LDTurnEnum current = turns().getCurrentTurn();
-    net()->setRoomProperties(
-        {{KEY_STATE_TABLE, LDMatchSnapshot::Of(*GameLogicController).ToJson()},
-         {KEY_STATE_INDEX, std::int32_t{stateIndex}},
-         {KEY_STEP_INDEX, std::int32_t{stepIndex}},
-         {KEY_PHOTON_TIME_START_TURN, net()->networkTime()},
-         {KEY_CURRENT_ACTOR, std::int32_t{LDMultiplayerManager::getPlayerTurn(current)}}});
+    Props state{{KEY_STATE_TABLE, LDMatchSnapshot::Of(*GameLogicController).ToJson()},
+                {KEY_STATE_INDEX, std::int32_t{stateIndex}},
+                {KEY_STEP_INDEX, std::int32_t{stepIndex}},
+                {KEY_PHOTON_TIME_START_TURN, net()->networkTime()},
+                {KEY_CURRENT_ACTOR, std::int32_t{LDMultiplayerManager::getPlayerTurn(current)}}};
+    if (over) state[KEY_MATCH_OVER] = true;
+    net()->setRoomProperties(state);
+}
+
+void LDGameOnlineController::MatchOver() {
+    if (online() && net()->isMasterClient()) setState(true);
 }
 
 void LDGameOnlineController::TurnStarting(LDGameLogicController& match) {
@@ -478,6 +487,11 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
         sequences_.clear();
         if (GameLogicController == nullptr || net() == nullptr) co_return;
         const Props& room = net()->roomProperties();
+        // The match ended while this device was away: there is nothing to come back to.
+        if (prop<bool>(room, KEY_MATCH_OVER).value_or(false)) {
+            leaveMatch();
+            co_return;
+        }
         if (std::optional<std::string> table = prop<std::string>(room, KEY_STATE_TABLE))
             if (std::optional<LDGameLogicData> parsed = LDGameLogicData::Parse(*table))
                 DataServer = *parsed;

@@ -30,6 +30,8 @@ public:
     // The member of the current seat; the server lets only that member throw and move.
     static constexpr const char* KEY_CURRENT_ACTOR = "KEY_CURRENT_ACTOR";
     static constexpr const char* KEY_MISS_COUNT = "KEY_MISS_COUNT";
+    // Set by the master when the match has ended; a member coming back then leaves.
+    static constexpr const char* KEY_MATCH_OVER = "KEY_MATCH_OVER";
 
     static inline LDGameOnlineController* Instance = nullptr;
 
@@ -61,6 +63,8 @@ public:
     void SendStep(int kind, int value) override;
     void SendChat(LDChatEnum kind, int index, LDTurnEnum target, LDTurnEnum sender);
     void setState();
+    // The snapshot and, with `over`, the mark of the match's end, in one request.
+    void setState(bool over);
     void NextTurn(LDTurnEnum seat);
     void KickMe();
     void ResetState();
@@ -81,6 +85,7 @@ public:
     double NetworkTime() const override;
     double TakeTurnStartTime() override;
     void SeatDone(LDTurnEnum colour) override;
+    void MatchOver() override;
     std::vector<LDTurnEnum> PlayingSeats() const override;
 
     // ludo::net::NetworkListener

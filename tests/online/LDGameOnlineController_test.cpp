@@ -117,6 +117,10 @@ TEST_F(LDGameOnlineControllerTest, TheLastMemberLeftWinsAtOnce) {
     runner().step();
     EXPECT_TRUE(game->isStopped);
     EXPECT_EQ(seat(0)->PlayerManager.WinIndex, 1);
+    // The end is published for whoever comes back.
+    ASSERT_FALSE(net.published.empty());
+    EXPECT_EQ(std::get<bool>(net.published.back().at(LDGameOnlineController::KEY_MATCH_OVER)),
+              true);
 }
 
 TEST_F(LDGameOnlineControllerTest, AMemberWhoLeavesIsRemovedAfterTwoSecondsAndTheTurnMovesOn) {
@@ -191,6 +195,17 @@ TEST_F(LDGameOnlineControllerTest, ADeviceTheRoomNoLongerTakesBackLeavesTheMatch
     for (auto* l : std::vector(net.listeners)) l->onJoinRoomFailed("notFound", "");
     EXPECT_TRUE(left);
     EXPECT_EQ(net.calls.back(), "disconnect");
+}
+
+TEST_F(LDGameOnlineControllerTest, ADeviceComingBackAfterTheEndLeavesTheMatch) {
+    open(2, /*local=*/2, /*master=*/1);
+    bool left = false;
+    sync->OnLeaveMatch = [&] { left = true; };
+    publishSnapshot(LDTurnEnum::PLAYER_0, 9);
+    net.room[LDGameOnlineController::KEY_MATCH_OVER] = true;
+    sync->onJoinedRoom();
+    runner().runFor(1);
+    EXPECT_TRUE(left);
 }
 
 TEST_F(LDGameOnlineControllerTest, KickClosesOnlyTheSendersConnectionOnTheMaster) {
