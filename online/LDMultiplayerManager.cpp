@@ -140,10 +140,12 @@ void LDMultiplayerManager::OnConnectedToMaster() {
     if (net() != nullptr && !net()->offlineMode()) net()->joinLobby();
 }
 
-void LDMultiplayerManager::OnJoinedLobby() {
+// The lobby reached or a random join failed: the mode says what comes next; only a random
+// room differs (looked for first, created when none matched).
+void LDMultiplayerManager::ByMode(void (*normal)()) {
     switch (CurrentMode) {
         case LDOnlineMode::NORMAL:
-            JoinRoom();
+            normal();
             break;
         case LDOnlineMode::FRIEND:
             CreateRoomFriend();
@@ -156,20 +158,12 @@ void LDMultiplayerManager::OnJoinedLobby() {
     }
 }
 
+void LDMultiplayerManager::OnJoinedLobby() {
+    ByMode(&JoinRoom);
+}
+
 void LDMultiplayerManager::OnJoinRandomFailed() {
-    switch (CurrentMode) {
-        case LDOnlineMode::NORMAL:
-            CreateRoom();
-            break;
-        case LDOnlineMode::FRIEND:
-            CreateRoomFriend();
-            break;
-        case LDOnlineMode::JOIN_FRIEND:
-            JoinRoomFriend(CodeJoin);
-            break;
-        case LDOnlineMode::OFFLINE:
-            break;
-    }
+    ByMode(&CreateRoom);
 }
 
 void LDMultiplayerManager::OnJoinedRoom() {
@@ -220,6 +214,15 @@ void LDMultiplayerManager::SetPropertiesGame(const std::string& rule, int chessC
     LDBetteryManager::setCurrentChessCount(chessCount);
     LDBetteryManager::setCurrentTableIndex(table);
     LDBetteryManager::setCurrentBettery(bet);
+}
+
+void LDMultiplayerManager::OnRpc(const std::string& name, const std::vector<Value>& args) {
+    if (name != kSetPropertiesGame || args.size() != 4) return;
+    const auto* rule = std::get_if<std::string>(&args[0]);
+    const auto* chess = std::get_if<std::int32_t>(&args[1]);
+    const auto* table = std::get_if<std::int32_t>(&args[2]);
+    const auto* bet = std::get_if<std::int64_t>(&args[3]);
+    if (rule && chess && table && bet) SetPropertiesGame(*rule, *chess, *table, *bet);
 }
 
 void LDMultiplayerManager::Reset() {

@@ -72,10 +72,14 @@ public:
     static void SetPropertiesGame(const std::string& rule, int chessCount, int table,
                                   std::int64_t bet);
     static constexpr const char* kSetPropertiesGame = "SetPropertiesGame";
+    // A remote call of the room flow (SetPropertiesGame); any other call is not its.
+    static void OnRpc(const std::string& name, const std::vector<ludo::net::Value>& args);
 
     static void Reset();
 
 private:
+    static void ByMode(void (*normal)());
+
     static inline LDOnlineMode CurrentMode = LDOnlineMode::OFFLINE;
     static inline std::string CodeJoin;
     static inline std::map<LDTurnEnum, int> DictTurn;

@@ -145,13 +145,7 @@ void LDRoomsOnlinePlay::onPlayerLeftRoom(const ludo::net::Member&, bool) {
 
 void LDRoomsOnlinePlay::onRpc(const std::string& name, const std::vector<ludo::net::Value>& args,
                               const ludo::net::RpcInfo&) {
-    if (name != LDMultiplayerManager::kSetPropertiesGame || args.size() != 4) return;
-    const auto* rule = std::get_if<std::string>(&args[0]);
-    const auto* chess = std::get_if<std::int32_t>(&args[1]);
-    const auto* table = std::get_if<std::int32_t>(&args[2]);
-    const auto* bet = std::get_if<std::int64_t>(&args[3]);
-    if (rule && chess && table && bet)
-        LDMultiplayerManager::SetPropertiesGame(*rule, *chess, *table, *bet);
+    LDMultiplayerManager::OnRpc(name, args);
 }
 
 void LDRoomsOnlinePlay::onLoadScene(const std::string& scene) {
