@@ -269,8 +269,8 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
                 latency = options.slowSeconds / options.speed;
                 break;
             case Fault::Silent:
-                // Still connected, never acting again: the room must play on without it.
-                LDOnlineMatch::Current = nullptr;
+                // The player stops answering: the device stays connected and keeps the
+                // room's clock (a master still times turns out), but its seat never acts.
                 LDTurnManager::getInstance()->setIsAuto(false);
                 break;
         }
