@@ -4,6 +4,7 @@
 
 #include "app/AudioOutput.h"
 #include "board/LDChessboardController.h"
+#include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Runtime.h"
@@ -17,6 +18,8 @@
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
 #include "services/WebConfig.h"
+#include "shell/LDMenuSceneBuilder.h"
+#include "shell/LDScenes.h"
 
 namespace app {
 
@@ -50,15 +53,17 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
     LDBetteryManager::getInstance();
-    LDBetteryManager::setModeOnline(false);
-    LDBetteryManager::setCurrentRule(options.rule);
-    LDBetteryManager::setCurrentChessCount(options.tokens - 2);
-    LDBetteryManager::setCurrentBettery(options.bet);
-    LDBetteryManager::setCurrentTableIndex(options.seats - 2);
     LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
-    // A new profile cannot pay its first stake; the desktop starts it with enough chips.
-    if (LDDataManager::getPlayerChip() < options.bet)
-        LDDataManager::setPlayerChip(options.bet * 20);
+    if (!options.menu) {
+        LDBetteryManager::setModeOnline(false);
+        LDBetteryManager::setCurrentRule(options.rule);
+        LDBetteryManager::setCurrentChessCount(options.tokens - 2);
+        LDBetteryManager::setCurrentBettery(options.bet);
+        LDBetteryManager::setCurrentTableIndex(options.seats - 2);
+        // A new profile cannot pay its first stake; the desktop starts it with enough chips.
+        if (LDDataManager::getPlayerChip() < options.bet)
+            LDDataManager::setPlayerChip(options.bet * 20);
+    }
 
     LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
         if (audio_ != nullptr) audio_->play(cue);
@@ -67,6 +72,11 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
         if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
             eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
     };
+    if (options.menu) {
+        LDMenuSceneBuilder::RegisterScenes(runtime_);
+        runtime_.loadScene(LDScenes::SceneMenu);
+        return;
+    }
     runtime_.registerScene(kSceneName, [](eng::Runtime& rt) { LDGameSceneBuilder::Build(rt); });
     runtime_.loadScene(kSceneName);
 }
@@ -74,6 +84,9 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 GameSession::~GameSession() {
     LDSoundManager::getInstance()->Output = nullptr;
     LDVibrationManager::Output = nullptr;
+    // The profile cache reads the store this session owns: written back, then dropped.
+    TARN::CORE::IOManager::Instance().SaveAll();
+    TARN::CORE::IOManager::Reset();
     eng::SettingsStore::install(nullptr);
 }
 

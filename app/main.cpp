@@ -1,5 +1,6 @@
-// The desktop game: a portrait window with the offline match, or the same game headless
-// in virtual time for tools and tests, optionally driven by an input script.
+// The desktop game: a portrait window with the menu (or straight into the offline match
+// the options name), or the same game headless in virtual time for tools and tests,
+// optionally driven by an input script.
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--auto", session.autoPlay, "the computer plays your seat too");
     cli.add_option("--profile", session.profile, "folder of the player's profile");
     CLI11_PARSE(cli, argc, argv);
+    // Without match options the person starts in the menu and chooses the match there.
+    session.menu = true;
+    for (const char* matchOption : {"--rule", "--seats", "--tokens", "--bet"})
+        if (cli.count(matchOption) > 0) session.menu = false;
     if (const std::string refused = app::GameSession::refusal(session); !refused.empty()) {
         std::cerr << "ludo: " << refused << "\n";
         return 2;

@@ -54,7 +54,7 @@ void LDChessboradIndex::kickOccupant(LDChessManager* arriving) {
 }
 
 void LDChessboradIndex::passTurn(LDChessManager* mover) {
-    const LDChessboardController* board = mover->Controller()->chessboardController;
+    const LDChessboardController* board = mover->Controller()->chessboardController.get();
     if (board != nullptr && board->GameLogicController) board->GameLogicController->AdvanceTurn();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -13,6 +14,8 @@ class LDController {
 public:
     // Made on first use; start-up touches it before the first throw.
     static LDController* Instance();
+    // Replaces the service by a fresh one (its call counter back at 0).
+    static void Initialize();
 
     // One of `types` uniformly; Unknown for an empty list.
     LDType RandomInclude(const std::vector<LDType>& types);
@@ -27,6 +30,7 @@ public:
     std::vector<LDType> _LDListNormal;
 
 private:
+    friend class eng::Context;
     LDController();
     std::uint64_t nextSeed();
 };

@@ -63,6 +63,24 @@ function(ludo_identity_settings target)
         LUDO_STORE_PAGE_URL="${LUDO_STORE_PAGE_URL}" LUDO_SOCIAL_PAGE_URL="${LUDO_SOCIAL_PAGE_URL}")
 endfunction()
 
+# The keys of the protected bundles: one settings file that ludo-assets reads when it packs
+# and that is built into the game, so the two always match.
+set(LUDO_BUNDLE_KEYS_FILE ${PROJECT_SOURCE_DIR}/settings/bundle-keys.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${LUDO_BUNDLE_KEYS_FILE})
+file(STRINGS ${LUDO_BUNDLE_KEYS_FILE} bundle_key_lines REGEX "^(data|name)=")
+foreach(line ${bundle_key_lines})
+    string(REGEX MATCH "^(data|name)=(.*)$" _ "${line}")
+    set(LUDO_BUNDLE_KEY_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+# Only the file that holds them sees them, so a new key rebuilds one file.
+function(ludo_bundle_keys)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/data/LDBundleFiles.cpp
+        DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES COMPILE_DEFINITIONS
+        "LUDO_BUNDLE_DATA_KEY=\"${LUDO_BUNDLE_KEY_data}\";LUDO_BUNDLE_NAME_KEY=\"${LUDO_BUNDLE_KEY_name}\"")
+endfunction()
+
 # The game folders from the bottom layer up (docs/architecture.md): each is a library
 # that links only the folders before it, so an include that runs upwards fails to build.
 set(LUDO_GAME_LAYERS core data services board match online rewards shell)
@@ -72,7 +90,8 @@ set(LUDO_GAME_LAYERS core data services board match online rewards shell)
 # tests on top of it.
 function(ludo_game_libraries)
     set(below ludo_engine nlohmann_json::nlohmann_json)
-    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
+    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform_ads ludo_platform_purchase
+                ludo_platform)
         if(TARGET ${lib})
             list(APPEND below ${lib})
         endif()
@@ -88,20 +107,26 @@ function(ludo_game_libraries)
         ludo_identity_settings(ludo_${dir})
         set(below ludo_${dir})
     endforeach()
+    ludo_bundle_keys()
     add_library(ludo_game INTERFACE)
     target_include_directories(ludo_game INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(ludo_game INTERFACE ${below})
 endfunction()
 
-# ludo_test_folder(<name> <dir> DEPS ...): one GoogleTest program of every *_test.cpp in <dir>.
+# ludo_test_folder(<name> <dir> DEPS ... [PROPERTIES ...]): one GoogleTest program of every
+# *_test.cpp in <dir>; PROPERTIES are set on each of its tests (fixtures, environment).
 function(ludo_test_folder name dir)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
     if(NOT sources)
         return()
     endif()
     ludo_target(${name} PROGRAM ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    set(properties)
+    if(ARG_PROPERTIES)
+        set(properties PROPERTIES ${ARG_PROPERTIES})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()

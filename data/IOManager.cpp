@@ -3,6 +3,8 @@
 #include <cassert>
 #include <memory>
 
+#include "data/Encrypt.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
@@ -10,55 +12,9 @@ namespace TARN::CORE {
 
 namespace {
 
+// Each game context holds its own instance.
 std::unique_ptr<IOManager>& instanceSlot() {
-    static std::unique_ptr<IOManager> instance;
-    return instance;
-}
-
-// UTF-8 to UTF-16 code units, the units key lengths are counted in; a malformed sequence
-// becomes U+FFFD.
-std::u16string utf16(std::string_view text) {
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    std::u16string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t cp = lead;
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        }
-        bool valid = lead < 0x80 || extra > 0;
-        valid = valid && i + extra < text.size();
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        valid = valid && cp >= kSmallest[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (!valid) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += extra + 1;
-    }
-    return out;
+    return eng::Context::current().get<std::unique_ptr<IOManager>>();
 }
 
 }  // namespace
@@ -76,18 +32,9 @@ void IOManager::Reset() {
 }
 
 std::string IOManager::ScrambleKey(std::string_view key, std::string_view buildId) {
-    const std::u16string k = utf16(key);
-    const std::u16string s = utf16(std::string(buildId) + std::to_string(k.size()));
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(k.size() * 2);
-    for (std::size_t i = 0; i < k.size(); ++i) {
-        const unsigned unit = static_cast<unsigned>(k[i] ^ s[i % s.size()]);
-        // At least two digits; a unit above 0xff takes as many as it needs.
-        const int digits = unit > 0xfff ? 4 : unit > 0xff ? 3 : 2;
-        for (int d = digits - 1; d >= 0; --d) out.push_back(kHex[(unit >> (4 * d)) & 0xf]);
-    }
-    return out;
+    // The key text ends in the key's length in UTF-16 units.
+    const std::size_t length = TARN::UTILS::Encrypt::Utf16(key).size();
+    return TARN::UTILS::Encrypt::EncryptName(std::string(buildId) + std::to_string(length), key);
 }
 
 bool IOManager::ready(std::string_view key) {
@@ -101,7 +48,8 @@ bool IOManager::ready(std::string_view key) {
 
 const std::string& IOManager::StoredName(std::string_view key) {
     auto it = names_.find(key);
-    if (it == names_.end()) it = names_.emplace(std::string(key), ScrambleKey(key, buildId_)).first;
+    if (it == names_.end())
+        it = names_.emplace(std::string(key), ScrambleKey(key, *buildId_)).first;
     return it->second;
 }
 

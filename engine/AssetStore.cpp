@@ -28,6 +28,14 @@ void AssetStore::clear() {
     for (auto& assets : assets_) assets.clear();
 }
 
+void AssetStore::moveFrom(AssetStore& other) {
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        for (auto& [name, bytes] : other.assets_[k])
+            assets_[k].insert_or_assign(name, std::move(bytes));
+        other.assets_[k].clear();
+    }
+}
+
 const char* AssetStore::kindName(Kind kind) {
     switch (kind) {
         case Kind::Picture:

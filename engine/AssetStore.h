@@ -29,6 +29,8 @@ public:
     std::vector<std::string> names(Kind kind) const;
     std::size_t count(Kind kind) const;
     void clear();
+    // Takes every asset of `other` (replacing ones of the same kind and name), leaving it empty.
+    void moveFrom(AssetStore& other);
 
     static const char* kindName(Kind kind);
 

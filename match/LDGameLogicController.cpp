@@ -36,6 +36,8 @@
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDUIPlayerController.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -44,7 +46,7 @@ using ACTION = LDEnumActionEmojiChat::ACTION;
 namespace {
 
 LDOnlineMatch* onlineMatch() {
-    return LDBetteryManager::getModeOnline() ? LDOnlineMatch::Current : nullptr;
+    return LDBetteryManager::getModeOnline() ? *LDOnlineMatch::Current : nullptr;
 }
 
 LDTurnManager& turns() {
@@ -58,6 +60,7 @@ std::int64_t bet() {
 }  // namespace
 
 void LDGameLogicController::awake() {
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
     isExit = false;
     isFirstHorse = false;
 }
@@ -327,7 +330,7 @@ void LDGameLogicController::StartTurnMP() {
 void LDGameLogicController::PlayerPlay(LDPlayerController* playerController) {
     playerController->BeginPlay();
     if (DiceController != nullptr && playerController->DicePosition != nullptr)
-        DiceController->setTarget(playerController->DicePosition);
+        DiceController->setTarget(playerController->DicePosition.get());
 }
 
 void LDGameLogicController::FocusPlayer(int index) {
@@ -797,6 +800,7 @@ std::vector<LDPlayerController*> LDGameLogicController::ShortListPlayer(
 }
 
 void LDGameLogicController::LoadMenuScene() {
+    LDAdsManager::ShowInterstitialIfAllowed();
     LDListChooseColorManager::getInstance()->resetListChooseColor();
     eng::Runtime& rt = runtime();
     if (rt.hasScene("menuscene")) rt.loadScene("menuscene");
@@ -806,6 +810,7 @@ void LDGameLogicController::LoadNewGameAgain() {
     LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::BUTTON);
     LDBetteryManager::setCurrentTableIndex(static_cast<int>(ListPlayer.size()) - 2);
     LDListChooseColorManager::getInstance()->resetListChooseColor();
+    LDAdsManager::ShowInterstitialIfAllowed();
     eng::Runtime& rt = runtime();
     const std::string scene = rt.sceneName();
     if (!scene.empty() && rt.hasScene(scene)) rt.loadScene(scene);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 #include "match/LDPlayerManager.h"
 
 namespace TARN::LUDO {
@@ -41,7 +42,7 @@ public:
     // This device announces its own seat's throw (kind 2) or token move (kind 3).
     virtual void SendStep(int kind, int value) = 0;
 
-    static inline LDOnlineMatch* Current = nullptr;
+    static inline eng::PerGame<LDOnlineMatch*> Current{nullptr};
 };
 
 }  // namespace TARN::LUDO

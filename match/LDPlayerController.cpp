@@ -141,7 +141,7 @@ eng::Routine LDPlayerController::BeginPlayAfterPause() {
 }
 
 void LDPlayerController::Play() {
-    LDOnlineMatch* online = LDBetteryManager::getModeOnline() ? LDOnlineMatch::Current : nullptr;
+    LDOnlineMatch* online = LDBetteryManager::getModeOnline() ? *LDOnlineMatch::Current : nullptr;
     if (online != nullptr) {
         const double received = online->TakeTurnStartTime();
         StartTime = received >= 0 ? received : online->NetworkTime();
@@ -455,7 +455,7 @@ void LDPlayerController::BuyShakeDice() {
 
 eng::Routine LDPlayerController::CallSuggestAway(bool timeout) {
     co_await eng::Seconds(0.4);
-    LDChessboardController* board = ChessboardController;
+    LDChessboardController* board = ChessboardController.get();
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
     const LDTurnEnum own = PlayerManager.PlayerColorEnum;
     const bool online = LDBetteryManager::getModeOnline();

@@ -13,14 +13,13 @@
 namespace TARN::LUDO {
 
 void LDPlayerResultManager::awake() {
-    eng::Runtime& rt = runtime();
     if (Resource == nullptr) Resource = LDResourcePictures::Find();
-    if (Avatar == nullptr) Avatar = rt.createObject("Avatar", gameObject())->add<eng::Image>();
-    if (Chess == nullptr) Chess = rt.createObject("Chess", gameObject())->add<eng::Image>();
-    if (TxtChipInGame == nullptr)
-        TxtChipInGame = rt.createObject("TxtChipInGame", gameObject())->add<eng::Text>();
+    eng::GameObject* slot = gameObject();
+    if (Avatar == nullptr) Avatar = slot->partOrNew<eng::Image>("Avatar");
+    if (Chess == nullptr) Chess = slot->partOrNew<eng::Image>("Chess");
+    if (TxtChipInGame == nullptr) TxtChipInGame = slot->partOrNew<eng::Text>("TxtChipInGame");
     if (TxtName == nullptr) {
-        TxtName = rt.createObject("TxtName", gameObject())->add<eng::Text>();
+        TxtName = slot->partOrNew<eng::Text>("TxtName");
         OutlineUser = TxtName->gameObject()->add<eng::Outline>();
         OutlineUser->setEnabled(false);
     }
@@ -43,12 +42,12 @@ void LDPlayerResultManager::Load(const LDPlayerManager& playerManager) {
 void LDPlayerResultManager::LoadUI() {
     if (OutlineUser != nullptr) OutlineUser->setEnabled(isUser);
     TxtName->setText(PlayerName);
-    Avatar->setPicture(LDResourcePictures::Picture(Resource, {1, PlayerAvatarID},
+    Avatar->setPicture(LDResourcePictures::Picture(Resource.get(), {1, PlayerAvatarID},
                                                    "Avatar/" + std::to_string(PlayerAvatarID)));
     const int rule = static_cast<int>(LDBetteryManager::getCurrentRule());
     const int colour = static_cast<int>(PlayerColor);
     Chess->setPicture(LDResourcePictures::Picture(
-        Resource, {3, rule, colour},
+        Resource.get(), {3, rule, colour},
         "Chess/" + std::to_string(rule) + "/" + std::to_string(colour)));
     SetChipInGame(ChipInGame);
 }

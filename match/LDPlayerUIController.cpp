@@ -25,7 +25,7 @@ void LDPlayerUIController::Initialize(std::int32_t id, std::string nickname, std
     _userid = std::move(user_id);
     if (_userid.empty())
         Avatar->setPicture(
-            LDResourcePictures::Picture(Resource, {1, _id}, "Avatar/" + std::to_string(_id)));
+            LDResourcePictures::Picture(Resource.get(), {1, _id}, "Avatar/" + std::to_string(_id)));
     TxtGem->setText(LDMoneyFormats::MoneyFormat(_gem));
     TxtName->setText(_name);
 }

@@ -13,6 +13,8 @@
 #include "match/LDPopupExit.h"
 #include "match/LDPopupResultManager.h"
 #include "match/LDSoundManager.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -48,6 +50,7 @@ void LDPopupGameController::start() {
     startRoutine(FirstPlayHint());
     LoadPopupChatEmoji();
     LoadPopupChatText();
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
 }
 
 eng::Routine LDPopupGameController::FirstPlayHint() {

@@ -26,7 +26,7 @@ void LDPopupResultManager::awake() {
 void LDPopupResultManager::MakeSlots(int count) {
     while (static_cast<int>(ListPlayer.size()) < count) {
         eng::GameObject* slot =
-            runtime().createObject("Player" + std::to_string(ListPlayer.size()), gameObject());
+            gameObject()->childOrNew("Player" + std::to_string(ListPlayer.size()));
         ListPlayer.push_back(slot->add<LDPlayerResultManager>());
     }
 }

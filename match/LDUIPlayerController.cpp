@@ -11,6 +11,7 @@
 #include "match/LDPlayerController.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDResourcePictures.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -58,8 +59,10 @@ void LDUIPlayerController::awake() {
 
 void LDUIPlayerController::OpenChat(bool emoji) {
     if (PlayerController == nullptr || PlayerController->GameLogicController == nullptr) return;
+    LDAdsManager::HideAds();
     LDChatManager::CurrentTarget = PlayerController->PlayerManager.PlayerColorEnum;
-    LDPopupGameController* popups = PlayerController->GameLogicController->PopupGameController;
+    LDPopupGameController* popups =
+        PlayerController->GameLogicController->PopupGameController.get();
     if (popups == nullptr) return;
     if (emoji)
         popups->ShowPopupChatEmoji();

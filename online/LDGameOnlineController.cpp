@@ -71,13 +71,13 @@ void LDGameOnlineController::ResetStatics() {
     stepIndexTemp = 0;
     stateIndex = 0;
     TurnStartNetworkTime = -1;
-    QueueActionDice.Empty();
-    QueueActionChess.Empty();
-    QueueActionDiceMaster.Empty();
+    QueueActionDice->Empty();
+    QueueActionChess->Empty();
+    QueueActionDiceMaster->Empty();
     DataServer = LDGameLogicData();
     IndexServer = stepIndex;
     PlayerCount = 0;
-    Players.clear();
+    Players->clear();
     IsWaitDice = false;
     WaitDiceResult = 0;
     IsPlay = true;
@@ -147,7 +147,7 @@ LDPlayerManager::NetworkPlayer LDGameOnlineController::NetworkSeat(LDTurnEnum co
     if (net() != nullptr)
         if (std::optional<Member> member = net()->member(actor))
             return LDMultiplayerManager::PlayerDataMP(*member);
-    for (const Member& member : Players)
+    for (const Member& member : *Players)
         if (member.actor == actor) return LDMultiplayerManager::PlayerDataMP(member);
     return {};
 }
@@ -189,14 +189,14 @@ double LDGameOnlineController::TakeTurnStartTime() {
 
 void LDGameOnlineController::SeatDone(LDTurnEnum colour) {
     const int actor = LDMultiplayerManager::getPlayerTurn(colour);
-    auto it = std::find_if(Players.begin(), Players.end(),
+    auto it = std::find_if(Players->begin(), Players->end(),
                            [actor](const Member& member) { return member.actor == actor; });
-    if (it != Players.end()) Players.erase(it);
+    if (it != Players->end()) Players->erase(it);
 }
 
 std::vector<LDTurnEnum> LDGameOnlineController::PlayingSeats() const {
     std::vector<LDTurnEnum> seats;
-    for (const Member& member : Players)
+    for (const Member& member : *Players)
         seats.push_back(LDMultiplayerManager::getTurnEnum(member.actor));
     return seats;
 }
@@ -277,20 +277,20 @@ void LDGameOnlineController::KickMe() {
 // ---------------------------------------------------------------- the queues
 
 bool LDGameOnlineController::ActionDice() {
-    if (QueueActionDice.IsEmpty()) return false;
-    QueueActionDice.Pop()();
+    if (QueueActionDice->IsEmpty()) return false;
+    QueueActionDice->Pop()();
     return true;
 }
 
 bool LDGameOnlineController::ActionChess() {
-    if (QueueActionChess.IsEmpty()) return false;
-    QueueActionChess.Pop()();
+    if (QueueActionChess->IsEmpty()) return false;
+    QueueActionChess->Pop()();
     return true;
 }
 
 bool LDGameOnlineController::ActionDiceMaster() {
-    if (QueueActionDiceMaster.IsEmpty()) return false;
-    QueueActionDiceMaster.Empty();
+    if (QueueActionDiceMaster->IsEmpty()) return false;
+    QueueActionDiceMaster->Empty();
     return true;
 }
 
@@ -351,19 +351,19 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
         setTimeScaleFromDelay(info);
         const int applied = *step;
         if (name == "RollDice_RPC")
-            QueueActionDice.Add([this, applied, result = *value, sender = info.sender] {
+            QueueActionDice->Add([this, applied, result = *value, sender = info.sender] {
                 if (!playsCurrentSeat(sender)) return ResetState();
                 if (StepObserver) StepObserver(applied, false);
                 PlayClick(result);
             });
         else if (name == "RunChess_RPC")
-            QueueActionChess.Add([this, applied, token = *value, sender = info.sender] {
+            QueueActionChess->Add([this, applied, token = *value, sender = info.sender] {
                 if (!playsCurrentSeat(sender)) return ResetState();
                 if (StepObserver) StepObserver(applied, false);
                 RunChess(token);
             });
         else
-            QueueActionDice.Add([this, next = *seat] {
+            QueueActionDice->Add([this, next = *seat] {
                 turns().setCurrentTurn(next);
                 GameLogicController->StartTurn();
             });
@@ -384,8 +384,8 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
             seat->StopWaitAction();
         }
         stepIndex = *step + 1;
-        QueueActionDice.Empty();
-        QueueActionChess.Empty();
+        QueueActionDice->Empty();
+        QueueActionChess->Empty();
         pending_.clear();
         stopSequences();
         turns().setCurrentTurn(*next);
@@ -403,7 +403,7 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
         if (!result || !step) return;
         stepIndexTemp = *step;
         setTimeScaleFromDelay(info);
-        QueueActionDiceMaster.Add([this, value = *result] { PlayClick(value); });
+        QueueActionDiceMaster->Add([this, value = *result] { PlayClick(value); });
         return;
     }
     if (name == "RemovePlayer") {
@@ -480,8 +480,8 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
     while (true) {
         co_await eng::Seconds(0.5);
         IsPlay = false;
-        QueueActionDice.Empty();
-        QueueActionChess.Empty();
+        QueueActionDice->Empty();
+        QueueActionChess->Empty();
         pending_.clear();
         for (const eng::RoutineHandle& handle : sequences_) stopRoutine(handle);
         sequences_.clear();
@@ -495,9 +495,9 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
         if (std::optional<std::string> table = prop<std::string>(room, KEY_STATE_TABLE))
             if (std::optional<LDGameLogicData> parsed = LDGameLogicData::Parse(*table))
                 DataServer = *parsed;
-        const std::optional<LDTurnEnum> current = seatNamed(DataServer.TurnIndex);
+        const std::optional<LDTurnEnum> current = seatNamed(DataServer->TurnIndex);
         if (current) {
-            const std::vector<PlaySaveInfo> players = DataServer.getPlayerInfo();
+            const std::vector<PlaySaveInfo> players = DataServer->getPlayerInfo();
             const auto own = static_cast<std::size_t>(LocalSeat());
             if (own < players.size() && players[own].IsLose) {
                 leaveMatch();

@@ -6,6 +6,7 @@
 
 #include "data/LDGameLogicData.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/RoutineHandle.h"
 #include "match/LDOnlineMatch.h"
 #include "online/QueueManager.h"
@@ -33,27 +34,27 @@ public:
     // Set by the master when the match has ended; a member coming back then leaves.
     static constexpr const char* KEY_MATCH_OVER = "KEY_MATCH_OVER";
 
-    static inline LDGameOnlineController* Instance = nullptr;
+    static inline eng::PerGame<LDGameOnlineController*> Instance{nullptr};
 
     // The match this controller keeps in step; set by the scene that builds the board.
     LDGameLogicController* GameLogicController = nullptr;
     double TimeDown = 10;
     int TimeMiss = 3;
 
-    static inline int stepIndex = 0;
-    static inline int stepIndexTemp = 0;
-    static inline int stateIndex = 0;
-    static inline double TurnStartNetworkTime = -1;
-    static inline QueueManager QueueActionDice;
-    static inline QueueManager QueueActionChess;
-    static inline QueueManager QueueActionDiceMaster;
-    static inline LDGameLogicData DataServer;
-    static inline int IndexServer = 0;
-    static inline int PlayerCount = 0;
-    static inline std::vector<ludo::net::Member> Players;
-    static inline bool IsWaitDice = false;
-    static inline int WaitDiceResult = 0;
-    static inline bool IsPlay = true;
+    static inline eng::PerGame<int> stepIndex{0};
+    static inline eng::PerGame<int> stepIndexTemp{0};
+    static inline eng::PerGame<int> stateIndex{0};
+    static inline eng::PerGame<double> TurnStartNetworkTime{-1};
+    static inline eng::PerGame<QueueManager> QueueActionDice;
+    static inline eng::PerGame<QueueManager> QueueActionChess;
+    static inline eng::PerGame<QueueManager> QueueActionDiceMaster;
+    static inline eng::PerGame<LDGameLogicData> DataServer;
+    static inline eng::PerGame<int> IndexServer{0};
+    static inline eng::PerGame<int> PlayerCount{0};
+    static inline eng::PerGame<std::vector<ludo::net::Member>> Players;
+    static inline eng::PerGame<bool> IsWaitDice{false};
+    static inline eng::PerGame<int> WaitDiceResult{0};
+    static inline eng::PerGame<bool> IsPlay{true};
 
     void awake() override;
     void start() override;
@@ -104,7 +105,7 @@ public:
     // Told when this device leaves the match for the menu (lost seat, kicked out).
     std::function<void()> OnLeaveMatch;
     // Told of every throw or move this device sends (sent) or shows from another device.
-    static inline std::function<void(int step, bool sent)> StepObserver;
+    static inline eng::PerGame<std::function<void(int step, bool sent)>> StepObserver;
 
     static void ResetStatics();
 

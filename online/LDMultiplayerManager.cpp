@@ -40,25 +40,25 @@ void LDMultiplayerManager::setDictTurn(const std::vector<Member>& members) {
     LDTurnManager* turns = LDTurnManager::getInstance();
     turns->setListPlayer(static_cast<int>(members.size()));
     const std::vector<LDTurnEnum> seats = turns->getListPlayer();
-    DictTurn.clear();
+    DictTurn->clear();
     for (std::size_t i = 0; i < seats.size() && i < members.size(); ++i)
-        DictTurn[seats[i]] = members[i].actor;
+        (*DictTurn)[seats[i]] = members[i].actor;
 }
 
 LDTurnEnum LDMultiplayerManager::getTurnEnum(int actor) {
-    for (const auto& [seat, member] : DictTurn)
+    for (const auto& [seat, member] : *DictTurn)
         if (member == actor) return seat;
     return LDTurnEnum::PLAYER_0;
 }
 
 int LDMultiplayerManager::getPlayerTurn(LDTurnEnum seat) {
-    auto it = DictTurn.find(seat);
-    return it == DictTurn.end() ? 0 : it->second;
+    auto it = DictTurn->find(seat);
+    return it == DictTurn->end() ? 0 : it->second;
 }
 
 std::vector<LDTurnEnum> LDMultiplayerManager::getListTurn() {
     std::vector<LDTurnEnum> seats;
-    for (const auto& entry : DictTurn) seats.push_back(entry.first);
+    for (const auto& entry : *DictTurn) seats.push_back(entry.first);
     return seats;
 }
 
@@ -227,8 +227,8 @@ void LDMultiplayerManager::OnRpc(const std::string& name, const std::vector<Valu
 
 void LDMultiplayerManager::Reset() {
     CurrentMode = LDOnlineMode::OFFLINE;
-    CodeJoin.clear();
-    DictTurn.clear();
+    CodeJoin->clear();
+    DictTurn->clear();
 }
 
 }  // namespace TARN::LUDO

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 #include "match/LDPlayerManager.h"
 #include "platform/net/NetworkService.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr int kDisconnectTimeoutMs = 3000;
 
     // The networking service the game uses; installed at start-up.
-    static inline ludo::net::NetworkService* Network = nullptr;
+    static inline eng::PerGame<ludo::net::NetworkService*> Network{nullptr};
 
     static void setCurrentMode(LDOnlineMode mode) { CurrentMode = mode; }
     static LDOnlineMode getCurrentMode() { return CurrentMode; }
@@ -44,7 +45,7 @@ public:
     // One member's published player properties.
     static LDPlayerManager::NetworkPlayer PlayerDataMP(const ludo::net::Member& member);
     // The networking service's configured game version ("Version" of every room).
-    static inline std::string GameVersion = "1";
+    static inline eng::PerGame<std::string> GameVersion{"1"};
 
     // Button actions and the steps of the room flow.
     static void ConnectBestRegion();
@@ -80,9 +81,9 @@ public:
 private:
     static void ByMode(void (*normal)());
 
-    static inline LDOnlineMode CurrentMode = LDOnlineMode::OFFLINE;
-    static inline std::string CodeJoin;
-    static inline std::map<LDTurnEnum, int> DictTurn;
+    static inline eng::PerGame<LDOnlineMode> CurrentMode{LDOnlineMode::OFFLINE};
+    static inline eng::PerGame<std::string> CodeJoin;
+    static inline eng::PerGame<std::map<LDTurnEnum, int>> DictTurn;
 };
 
 }  // namespace TARN::LUDO

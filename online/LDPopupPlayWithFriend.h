@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class InputField;

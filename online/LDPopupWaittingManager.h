@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/RoutineHandle.h"
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class GameObject;
@@ -37,7 +38,7 @@ public:
     // Leaves online play (closing the screen does); installed by the menu.
     std::function<void()> LeaveOnline;
     // The system clipboard; installed by the front end.
-    static inline std::function<void(const std::string&)> Clipboard;
+    static inline eng::PerGame<std::function<void(const std::string&)>> Clipboard;
 
     void Show() override;
     void Close() override;

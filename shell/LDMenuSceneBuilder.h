@@ -21,7 +21,7 @@ public:
     // screen names.
     static void RegisterScenes(eng::Runtime& runtime);
     // The leave button, exit popup and in-match menu of a board, through a button manager.
-    static void AddBoardButtons(eng::Runtime& runtime, LDGameController* screen);
+    static void AddBoardButtons(LDGameController* screen);
 };
 
 }  // namespace TARN::LUDO

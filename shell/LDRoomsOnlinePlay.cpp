@@ -35,7 +35,7 @@ void LDRoomsOnlinePlay::RegisterScene(eng::Runtime& runtime) {
         auto* sync = screen->gameObject()->add<LDGameOnlineController>();
         sync->GameLogicController = screen->GetGameLogicController();
         sync->OnLeaveMatch = [&rt] { rt.loadScene(LDScenes::SceneMenu); };
-        LDMenuSceneBuilder::AddBoardButtons(rt, screen);
+        LDMenuSceneBuilder::AddBoardButtons(screen);
     });
 }
 

@@ -29,6 +29,14 @@ struct RoomsOptions {
     std::string usersFile;
     // Which remote calls and room properties each application's members may send.
     CallPolicy callPolicy = CallPolicy::gameDefault();
+
+    // The Redis that the rooms nodes of a cluster share ("host:port" or "unix:/path");
+    // empty: this node is on its own.
+    std::string redisAddress;
+    // Where clients reach this node ("host:port"); empty: the bound address and port.
+    std::string advertise;
+    // Seconds the cluster keeps listing a node that stopped refreshing its entries.
+    double nodeTtlSeconds = 3;
 };
 
 }  // namespace ludo::server

@@ -40,7 +40,6 @@ protected:
         LDBetteryManager::setCurrentRule(LDRuleEnum::INDIA);
     }
     void TearDown() override {
-        LDSpeedSettingManager::Current = 1;
         runner.reset();
         ProfileFixture::TearDown();
     }

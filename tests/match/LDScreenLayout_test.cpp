@@ -98,5 +98,16 @@ TEST_F(ScreenLayout, TheBoardsCellsAreTheScreensWhereTheLayoutPutsThem) {
     }
 }
 
+TEST_F(ScreenLayout, TheResultRowsWriteIntoTheScreensOwnParts) {
+    ASSERT_NE(open(LDRuleEnum::INDIA, 6, "GameIndia"), nullptr);
+    const eng::GameObject* row =
+        runner_->runtime().find("GameScene")->findChild("Board4/Popups/PopupResult/Player5");
+    ASSERT_NE(row, nullptr);
+    std::size_t names = 0;
+    for (std::size_t i = 0; i < row->childCount(); ++i) names += row->child(i)->name() == "TxtName";
+    EXPECT_EQ(names, 1u);
+    EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{200, 40}));
+}
+
 }  // namespace
 }  // namespace TARN::LUDO

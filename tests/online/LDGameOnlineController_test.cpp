@@ -34,7 +34,7 @@ TEST_F(LDGameOnlineControllerTest, StepsInOrderArePlayedOutOfOrderOnesResynchron
     net.receive("RollDice_RPC", {std::int32_t{1}, std::int32_t{6}}, 1, /*delay=*/1.5);
     EXPECT_EQ(step(), 1);
     EXPECT_EQ(timeScale(), 20);
-    ASSERT_TRUE(runUntil([] { return LDGameOnlineController::IsWaitDice; }, 5));
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsWaitDice; }, 5));
     EXPECT_EQ(LDGameOnlineController::WaitDiceResult, 6);
     net.receive("RunChess_RPC", {std::int32_t{2}, std::int32_t{2}}, 1);
     EXPECT_EQ(timeScale(), 1);
@@ -46,13 +46,13 @@ TEST_F(LDGameOnlineControllerTest, StepsInOrderArePlayedOutOfOrderOnesResynchron
     publishSnapshot(LDTurnEnum::PLAYER_0, 2);
     net.receive("RollDice_RPC", {std::int32_t{4}, std::int32_t{3}}, 1);
     EXPECT_EQ(step(), 2);
-    EXPECT_TRUE(LDGameOnlineController::QueueActionDice.IsEmpty());
+    EXPECT_TRUE(LDGameOnlineController::QueueActionDice->IsEmpty());
     runner().runFor(3);
     EXPECT_FALSE(LDGameOnlineController::IsPlay);
     EXPECT_TRUE(sync->LoadingVisible());
     // The master publishes the turn start of this device's seat: it plays on from there.
     publishSnapshot(LDTurnEnum::PLAYER_1, 7);
-    ASSERT_TRUE(runUntil([] { return LDGameOnlineController::IsPlay; }, 2));
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsPlay; }, 2));
     EXPECT_EQ(step(), 7);
     EXPECT_EQ(turn(), LDTurnEnum::PLAYER_1);
     EXPECT_TRUE(seat(1)->isUser);
@@ -84,8 +84,8 @@ TEST_F(LDGameOnlineControllerTest, WrongNextTurnAndMalformedCallsChangeNothing) 
         net.receive(c.name, c.args, 1);
         EXPECT_EQ(step(), 0);
         EXPECT_EQ(turn(), LDTurnEnum::PLAYER_0);
-        EXPECT_TRUE(LDGameOnlineController::QueueActionDice.IsEmpty());
-        EXPECT_TRUE(LDGameOnlineController::QueueActionChess.IsEmpty());
+        EXPECT_TRUE(LDGameOnlineController::QueueActionDice->IsEmpty());
+        EXPECT_TRUE(LDGameOnlineController::QueueActionChess->IsEmpty());
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(LDGameOnlineControllerTest, TheMasterReplaysAPendingThrowToAMemberWhoCome
     ASSERT_TRUE(runUntil([&] { return turn() == LDTurnEnum::PLAYER_1; }, 60));
     const int at = step();
     net.receive("RollDice_RPC", {std::int32_t{at + 1}, std::int32_t{6}}, 2);
-    ASSERT_TRUE(runUntil([] { return LDGameOnlineController::IsWaitDice; }, 5));
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsWaitDice; }, 5));
     ludo::net::Member back = *net.member(2);
     for (auto* l : std::vector(net.listeners)) l->onPlayerEnteredRoom(back);
     const auto* replay = net.last("RollDiceMaster_RPC");
@@ -183,7 +183,7 @@ TEST_F(LDGameOnlineControllerTest,
     const std::size_t starts = game->turnStarts.size();
     sync->onJoinedRoom();
     ASSERT_TRUE(runUntil([] { return LDGameOnlineController::IsPlay && step() == 3; }, 3));
-    EXPECT_TRUE(LDGameOnlineController::QueueActionDiceMaster.IsEmpty());
+    EXPECT_TRUE(LDGameOnlineController::QueueActionDiceMaster->IsEmpty());
     EXPECT_EQ(game->turnStarts.size(), starts);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace TARN::LUDO {
+
+// One row of a text table.
+struct SubKeyValueJson {
+    std::string key;
+    std::string value;
+};
+
+}  // namespace TARN::LUDO
