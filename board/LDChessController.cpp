@@ -100,6 +100,7 @@ void LDChessController::Run() {
         chessboardController->GameLogicController->TokenMoveStarted(ChessManager->ColorEnum);
     }
     _printSuggestChess(NextStep);
+    if (SendStep) SendStep(3, ChessManager->HouseIndex);
     startRoutine(MoveChess(NextStep, ChessManager, kStepTime));
 }
 

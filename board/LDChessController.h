@@ -32,6 +32,8 @@ public:
     // Hears of every walk that ended, after the board recorded it (tools and checks);
     // empty by default. Each game context has its own.
     static inline eng::PerGame<std::function<void(LDChessController&)>> MoveObserver;
+    // Online play's step announcement (step 3 carries the token); empty offline.
+    static inline eng::PerGame<std::function<void(int step, int value)>> SendStep;
 
     eng::Handle<LDChessboardController> chessboardController;
     // The token's record, kept in the board's list for as long as the board lives.

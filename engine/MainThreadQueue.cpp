@@ -10,13 +10,16 @@ void MainThreadQueue::post(Task task) {
 }
 
 std::size_t MainThreadQueue::drain() {
-    std::vector<Task> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(tasks_);
-    }
+    std::vector<Task> ready = take();
     for (Task& task : ready) task();
     return ready.size();
+}
+
+std::vector<MainThreadQueue::Task> MainThreadQueue::take() {
+    std::vector<Task> taken;
+    std::lock_guard lock(mutex_);
+    taken.swap(tasks_);
+    return taken;
 }
 
 bool MainThreadQueue::empty() const {

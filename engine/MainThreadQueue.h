@@ -17,6 +17,9 @@ public:
     // Runs every task posted before the call, in posting order, on the calling thread.
     // Tasks posted while draining run on the next drain. Returns how many ran.
     std::size_t drain();
+    // Takes every task posted so far without running it, for a caller that runs them
+    // later (a simulated slow network).
+    std::vector<Task> take();
     bool empty() const;
 
     // The queue the current context's runtime drains each frame. Workers post to the

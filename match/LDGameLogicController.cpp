@@ -26,6 +26,7 @@
 #include "match/LDChatManager.h"
 #include "match/LDListChooseColorManager.h"
 #include "match/LDMatchSnapshot.h"
+#include "match/LDOnlineMatch.h"
 #include "match/LDPlayerController.h"
 #include "match/LDPopupChatEmoji.h"
 #include "match/LDPopupChatText.h"
@@ -45,6 +46,10 @@ namespace TARN::LUDO {
 using ACTION = LDEnumActionEmojiChat::ACTION;
 
 namespace {
+
+LDOnlineMatch* onlineMatch() {
+    return LDBetteryManager::getModeOnline() ? *LDOnlineMatch::Current : nullptr;
+}
 
 LDTurnManager& turns() {
     return *LDTurnManager::getInstance();
@@ -66,6 +71,7 @@ void LDGameLogicController::start() {
     isEnd = false;
     if (PopupGameController != nullptr) PopupGameController->isEnd = false;
     if (!StartsMatch) return;
+    if (LDBetteryManager::getModeOnline()) runtime().time().setTimeScale(1);
     const bool saved = !LDBetteryManager::getModeOnline() && LDDataManager::isHasFileSaveGame();
     startRoutine(StartGame());
     if (!saved) ActionEmojiChat(ACTION::START_GAME, LDTurnEnum::UNKNOW);
@@ -238,6 +244,16 @@ void LDGameLogicController::SaveLastSetting() {
 
 void LDGameLogicController::LoadPlayer() {
     if (ListPlayer.empty()) return;
+    if (LDOnlineMatch* online = onlineMatch()) {
+        turns().setCurrentTurn(LDTurnEnum::PLAYER_0);
+        const LDTurnEnum local = online->LocalSeat();
+        for (std::size_t i = 0; i < ListPlayer.size(); ++i)
+            ListPlayer[i]->isUser = static_cast<LDTurnEnum>(i) == local;
+        for (std::size_t i = 0; i < ListPlayer.size(); ++i)
+            ListPlayer[i]->LoadPlayerMP(static_cast<LDTurnEnum>(i));
+        LoadPlayerUI();
+        return;
+    }
     // A stored seat beyond this table's seats (kept from a larger table) seats the person
     // first rather than nowhere.
     auto personal = static_cast<std::size_t>(LDDataManager::getPlayerTurn());
@@ -300,6 +316,7 @@ void LDGameLogicController::AdvanceTurn() {
 }
 
 void LDGameLogicController::StartTurn() {
+    if (LDOnlineMatch* online = onlineMatch()) online->TurnStarting(*this);
     StartTurnMP();
 }
 
@@ -316,6 +333,8 @@ void LDGameLogicController::StartTurnMP() {
     }
     const auto index = static_cast<std::size_t>(current);
     if (index >= ListPlayer.size()) return;
+    // A seat still polling for a throw of the turn that ended would take the new one's.
+    for (LDPlayerController* seat : ListPlayer) seat->StopWaitAction();
     PlayerPlay(ListPlayer[index]);
     FocusPlayer(static_cast<int>(index));
 }
@@ -368,6 +387,8 @@ void LDGameLogicController::PlayClickMP(int result) {
 void LDGameLogicController::WinGame(LDChessManager* chessManager) {
     const LDTurnEnum colour = chessManager->ColorEnum;
     LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::WIN);
+    LDOnlineMatch* online = onlineMatch();
+    if (online != nullptr) online->SeatDone(colour);
     // Advance before removing: a removed current colour would leave the turn stuck on it.
     if (LDBetteryManager::getCurrentRule() == LDRuleEnum::INDIA ||
         turns().getCurrentTurn() == colour)
@@ -376,6 +397,10 @@ void LDGameLogicController::WinGame(LDChessManager* chessManager) {
     AddPopupResult(ReturnPlayerByColor(colour));
 
     const std::size_t left = turns().getListPlayer().size();
+    if (online != nullptr && left <= 1) {
+        StopGame();
+        return;
+    }
     const int table = LDBetteryManager::getCurrentTableIndex();
     const bool ends = (left <= 1 && (table == 0 || table == 1)) || (left <= 2 && table == 2) ||
                       (left <= 3 && (table == 3 || table == 4));
@@ -405,6 +430,12 @@ eng::Routine LDGameLogicController::FinishedEarly() {
 }
 
 void LDGameLogicController::StopGame() {
+    // Online, the members still playing take the ranks left, in member order.
+    if (LDOnlineMatch* online = onlineMatch())
+        for (LDTurnEnum colour : online->PlayingSeats()) {
+            if (GetWinIndex() < 0) break;
+            AddPopupResult(ReturnPlayerByColor(colour));
+        }
     runtime().time().setTimeScale(1);
     if (ChessboardController != nullptr) ChessboardController->AnimationEndIndex();
     StopAll();
@@ -415,6 +446,7 @@ void LDGameLogicController::StopGame() {
     if (clockRunning_) matchEnd_ = runtime().time().realtimeSinceStartup();
     clockRunning_ = false;
     isStopped = true;
+    if (LDOnlineMatch* online = onlineMatch()) online->MatchOver();
     startRoutine(ShowPopupResultAfter(false));
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "engine/Wait.h"
 #include "match/LDGameLogicController.h"
+#include "match/LDOnlineMatch.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
@@ -82,6 +83,22 @@ void LDPlayerController::LoadPlayer() {
                             LDDataManager::getPlayerColor());
     else
         PlayerManager = LDPlayerManager(false);
+    placeAndShow();
+}
+
+void LDPlayerController::LoadPlayerMP(LDTurnEnum colour) {
+    if (isUser)
+        PlayerManager = LDPlayerManager(
+            true, LDDataManager::getPlayerName(), LDDataManager::getPlayerChip(),
+            LDDataManager::getPlayerAvatarID(), colour, LDDataManager::getPlayerColor());
+    else if (LDOnlineMatch::Current != nullptr)
+        PlayerManager = LDPlayerManager(colour, LDOnlineMatch::Current->NetworkSeat(colour));
+    else
+        PlayerManager = LDPlayerManager(colour, LDPlayerManager::NetworkPlayer{});
+    placeAndShow();
+}
+
+void LDPlayerController::placeAndShow() {
     if (!isUser) {
         if (ScalePosition != nullptr)
             transform().setPosition(ScalePosition->transform().position());
@@ -107,6 +124,7 @@ void LDPlayerController::LoadUserUI() {
 
 void LDPlayerController::BeginPlay() {
     StopCountDownFull();
+    StopWaitAction();
     if (!LDBetteryManager::getModeOnline()) {
         MissSelectChess = false;
         WaitShakeDice = false;
@@ -124,6 +142,13 @@ eng::Routine LDPlayerController::BeginPlayAfterPause() {
 }
 
 void LDPlayerController::Play() {
+    LDOnlineMatch* online = LDBetteryManager::getModeOnline() ? *LDOnlineMatch::Current : nullptr;
+    if (online != nullptr) {
+        const double received = online->TakeTurnStartTime();
+        StartTime = received >= 0 ? received : online->NetworkTime();
+        stopRoutine(CountDown);
+        CountDown = startRoutine(CountDownOnlineRoutine());
+    }
     if (isUser && LDTurnManager::getInstance()->getIsAuto()) {
         StopCountDownAIOffline();
         CountDownAIOffline =
@@ -131,6 +156,7 @@ void LDPlayerController::Play() {
         return;
     }
     if (isUser) {
+        if (online != nullptr) runtime().time().setTimeScale(1);
         if (Dice != nullptr) Dice->AcceptClick(true);
         if (LDBetteryManager::getModeOnline()) return;
         PlayerManager.CountTurnOffline += 1;
@@ -142,6 +168,40 @@ void LDPlayerController::Play() {
         StopCountDownAIOffline();
         CountDownAIOffline =
             startRoutine(CountDownAIOfflineRoutine(LDProbabilityPlayer::GetProbabilitySeconds()));
+        return;
+    }
+    if (Dice != nullptr) Dice->AcceptClick(false);
+    stopRoutine(waitAction_);
+    waitAction_ = startRoutine(WaitActionDice());
+}
+
+eng::Routine LDPlayerController::WaitActionDice() {
+    while (LDOnlineMatch::Current != nullptr && !LDOnlineMatch::Current->ActionDice())
+        co_await eng::RealSeconds(0.2);
+}
+
+eng::Routine LDPlayerController::WaitActionChess() {
+    if (LDOnlineMatch::Current == nullptr) co_return;
+    LDOnlineMatch::Current->WaitDice(Dice->Result);
+    while (LDOnlineMatch::Current != nullptr && !LDOnlineMatch::Current->ActionChess())
+        co_await eng::RealSeconds(0.2);
+}
+
+// The room's clock decides, so every device sees the same time left.
+eng::Routine LDPlayerController::CountDownOnlineRoutine() {
+    LDOnlineMatch* online = LDOnlineMatch::Current;
+    if (online == nullptr) co_return;
+    while (true) {
+        const double left = TimeDown - (online->NetworkTime() - StartTime);
+        TimeBoardAvatar->setFillAmount(static_cast<float>(std::clamp(left / TimeDown, 0.0, 1.0)));
+        if (left < 1) lockSeat();
+        if (left < 0) {
+            isPlay = false;
+            if (LDTurnManager* turns = LDTurnManager::getInstance(); turns != nullptr)
+                online->TurnTimedOut(turns->FectchTurn());
+            co_return;
+        }
+        co_await eng::Seconds(0.1);
     }
 }
 
@@ -503,7 +563,11 @@ eng::Routine LDPlayerController::CallSuggestAway(bool timeout) {
             StopCountDownFull();
             AIProcessController.AIProcess(own, board, AIStyle);
         }
-    } else if (!online) {
+    } else if (online && !isUser) {
+        HideTimer();
+        stopRoutine(waitAction_);
+        waitAction_ = startRoutine(WaitActionChess());
+    } else {
         co_await eng::Seconds(random.range(0.5f, 0.8f));
         HideTimer();
         StopCountDownFull();
@@ -540,7 +604,13 @@ eng::Routine LDPlayerController::NextTurnAfterPause() {
 }
 
 void LDPlayerController::StopCountDown() {
-    // The online countdown comes with online play; offline there is none to stop.
+    stopRoutine(CountDown);
+    CountDown = {};
+}
+
+void LDPlayerController::StopWaitAction() {
+    stopRoutine(waitAction_);
+    waitAction_ = {};
 }
 
 void LDPlayerController::StopCountDownOffline() {

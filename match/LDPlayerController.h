@@ -74,6 +74,10 @@ public:
     // Sixes thrown in a row in this turn (Don't Get Angry: also failed throws from the house).
     int CountTurn = 0;
 
+    // Online: the room clock's time at which this turn started.
+    double StartTime = 0;
+
+    eng::RoutineHandle CountDown;
     eng::RoutineHandle CountDownOffline;
     eng::RoutineHandle CountDownAIOffline;
     eng::RoutineHandle VibrationWaitRedCountDown;
@@ -86,6 +90,8 @@ public:
     std::int64_t CountTurnOffline() const { return PlayerManager.CountTurnOffline; }
 
     void LoadPlayer();
+    // Online seating: this seat plays `colour`, for the person or for another device.
+    void LoadPlayerMP(LDTurnEnum colour);
     void LoadUserUI();
     void BeginPlay();
     void Play();
@@ -108,6 +114,8 @@ public:
 
     void StopCountDown();
     void StopCountDownOffline();
+    // Online: stop waiting for another device's throw or token move.
+    void StopWaitAction();
     void StopCountDownAIOffline();
     void StopCountDownFull();
     void HideTimer();
@@ -134,6 +142,10 @@ private:
     void advanceTurn();
     eng::Routine BeginPlayAfterPause();
     eng::Routine CountDownOfflineRoutine();
+    eng::Routine CountDownOnlineRoutine();
+    // Another device's seat waits for its throw, then for its token move.
+    eng::Routine WaitActionDice();
+    eng::Routine WaitActionChess();
     eng::Routine CountDownAIOfflineRoutine(int seconds);
     eng::Routine VibrationAfterRed();
     eng::Routine SuggestWindow();
@@ -149,7 +161,10 @@ private:
     void lockSeat();
     void react(int action);
 
+    void placeAndShow();
+
     eng::RoutineHandle beginPlay_;
+    eng::RoutineHandle waitAction_;
     eng::RoutineHandle suggestion_;
     eng::RoutineHandle nextTurn_;
     eng::RoutineHandle showChip_;

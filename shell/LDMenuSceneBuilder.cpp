@@ -33,6 +33,8 @@
 #include "match/LDPopupProfileManager.h"
 #include "match/LDPopupResultManager.h"
 #include "match/LDPopupSettingManager.h"
+#include "online/LDPopupPlayWithFriend.h"
+#include "online/LDPopupWaittingManager.h"
 #include "rewards/LDPopupDailyRewardManager.h"
 #include "rewards/LDPopupFreeChipManager.h"
 #include "rewards/LDPopupWeeklyBonus.h"
@@ -70,6 +72,7 @@
 #include "shell/LDPopupMenuGame.h"
 #include "shell/LDPopupPlayGameController.h"
 #include "shell/LDPopupStatisticManager.h"
+#include "shell/LDRoomsOnlinePlay.h"
 #include "shell/LDScenes.h"
 
 namespace TARN::LUDO {
@@ -307,9 +310,18 @@ struct Menu {
         popup->Lists = {tables, colorRow(page)};
         popup->BtnPlay =
             button(page, "BtnPlay", [b = buttons] { b->QuickPlayClickMP(); })->gameObject();
-        popup->BtnPlayWithFriend = button(page, "BtnPlayWithFriend", [b = buttons] {
-                                       b->QuickPlayClickMP();
+        // The friend buttons connect directly: one creates the own room, one opens the
+        // code entry to join a friend's.
+        popup->BtnPlayWithFriend = button(page, "BtnPlayWithFriend", [] {
+                                       LDOnlinePlay& online = LDOnlinePlay::Get();
+                                       online.SetMode(LDOnlineMode::FRIEND);
+                                       online.SetOfflineMode(false);
+                                       online.ConnectForOnlinePlay();
                                    })->gameObject();
+        popup->BtnJoinFriend =
+            button(page, "BtnJoinFriend", [] {
+                if (auto* join = eng::findObjectOfType<LDPopupPlayWithFriend>(true)) join->Show();
+            })->gameObject();
         close(popup, [b = buttons] { b->ClosePopupChooseGame(); });
         popups->PopupChooseGame = popup;
     }
@@ -460,6 +472,50 @@ struct Menu {
         button(panel(popup), "BtnLater", [b = buttons] { b->SetRankingLate(); });
         button(panel(popup), "BtnNoThanks", [b = buttons] { b->SetRankingNoThanks(); });
         popups->PopupRankingManager = popup;
+    }
+
+    // The code entry of a friend's room.
+    void joinFriendPopup() {
+        auto* join = popup<LDPopupPlayWithFriend>("PopupPlayWithFriendJoin");
+        eng::GameObject* p = panel(join);
+        join->InputCode = need<eng::InputField>(node(p, "InputCode"));
+        join->InputCode->addValueChangedListener(
+            [join](const std::string& code) { join->UpdateCodeJoin(code); });
+        join->TxtMessage = text(p, "TxtMessage");
+        button(p, "BtnJoin", [join] { join->Join(); });
+        button(p, "BtnClose", [join] { join->Close(); });
+        join->Connect = [] {
+            LDOnlinePlay& online = LDOnlinePlay::Get();
+            online.SetOfflineMode(false);
+            online.ConnectForOnlinePlay();
+        };
+        join->gameObject()->setActive(false);
+    }
+
+    // The waiting screen of a room; its switch-to-offline button is a setup button.
+    void waitingPopup() {
+        auto* waiting = popup<LDPopupWaittingManager>("PopupWaitting");
+        eng::GameObject* p = panel(waiting);
+        waiting->TxtCountPlayer = text(p, "TxtCountPlayer");
+        waiting->BtnStart = node(p, "BtnStart");
+        waiting->ListPlayer = node(p, "ListPlayer");
+        waiting->ItemPlayer = node(waiting->ListPlayer, "ItemPlayer");
+        text(waiting->ItemPlayer, "TxtName");
+        waiting->ItemPlayer->setActive(false);
+        waiting->PanelCodeRoom = node(p, "PanelCodeRoom");
+        waiting->TxtCodeRoom = text(waiting->PanelCodeRoom, "TxtCodeRoom");
+        button(waiting->PanelCodeRoom, "BtnCopy", [waiting] { waiting->Copy(); });
+        waiting->PopupNote = node(p, "PopupNote");
+        waiting->TxtLoading = text(p, "TxtLoading");
+        button(p, "BtnClose", [waiting] { waiting->Close(); });
+        waiting->BtnSwitchOffline = node(p, "BtnSwitchOffline");
+        auto* offline = setupButton(waiting->BtnSwitchOffline);
+        waiting->MarkPlay = [offline](bool play) { offline->IsLoadFileSave = play; };
+        waiting->OfferSetup = [offline](int table, int chess) {
+            offline->setChooseGame(table, chess);
+        };
+        waiting->LeaveOnline = [] { LDOnlinePlay::Get().ExitGameMPS(); };
+        waiting->gameObject()->setActive(false);
     }
 
     // The reward buttons of the menu, beside the play buttons.
@@ -630,6 +686,8 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.rankingPopup();
     menu.rewardPopups();
     menu.loadingPopup();
+    menu.waitingPopup();
+    menu.joinFriendPopup();
     LDPopupExit* quit =
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
     button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
@@ -639,12 +697,17 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     return menu.popups;
 }
 
+void LDMenuSceneBuilder::AddBoardButtons(LDGameController* screen) {
+    buildBoardButtons(screen);
+}
+
 void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
     runtime.registerScene(LDScenes::SceneMenu, [](eng::Runtime& rt) { Build(rt); });
     for (const char* scene :
          {LDScenes::ScenePlayIndia, LDScenes::ScenePlayChina, LDScenes::ScenePlayGermany})
         runtime.registerScene(
             scene, [](eng::Runtime& rt) { buildBoardButtons(LDGameSceneBuilder::Build(rt)); });
+    LDRoomsOnlinePlay::RegisterScene(runtime);
 }
 
 }  // namespace TARN::LUDO

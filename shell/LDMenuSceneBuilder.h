@@ -6,6 +6,7 @@ class Runtime;
 
 namespace TARN::LUDO {
 
+class LDGameController;
 class LDPopupMenuController;
 
 // Builds the menu screen: the header, the play buttons, the recent setups and every
@@ -16,8 +17,11 @@ public:
     static constexpr const char* kScreen = "Menu";
 
     static LDPopupMenuController* Build(eng::Runtime& runtime);
-    // Registers the menu and the offline board of each rule set under their screen names.
+    // Registers the menu, the offline board of each rule set and the online board under their
+    // screen names.
     static void RegisterScenes(eng::Runtime& runtime);
+    // The leave button, exit popup and in-match menu of a board, through a button manager.
+    static void AddBoardButtons(LDGameController* screen);
 };
 
 }  // namespace TARN::LUDO

@@ -15,6 +15,7 @@ void LDPopupChooseGame::Show(bool withFriend) {
         TableButtons[i]->setActive(LDBoardLayout::IsOffered(rule, static_cast<int>(i) + 2));
     if (BtnPlay != nullptr) BtnPlay->setActive(!withFriend);
     if (BtnPlayWithFriend != nullptr) BtnPlayWithFriend->setActive(withFriend);
+    if (BtnJoinFriend != nullptr) BtnJoinFriend->setActive(withFriend);
     for (LDChoiceButtonList* list : Lists) list->Refresh();
     LDAnimatedPopup::Show();
 }

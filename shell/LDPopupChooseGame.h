@@ -18,6 +18,7 @@ class LDPopupChooseGame : public LDAnimatedPopup {
 public:
     eng::GameObject* BtnPlay = nullptr;
     eng::GameObject* BtnPlayWithFriend = nullptr;
+    eng::GameObject* BtnJoinFriend = nullptr;
     // Index = table index.
     std::vector<eng::GameObject*> TableButtons;
     std::vector<LDChoiceButtonList*> Lists;

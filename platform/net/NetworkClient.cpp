@@ -444,6 +444,10 @@ bool NetworkClient::rpcTo(int actor, const std::string& name, const std::vector<
                  {"args", argsToJson(args)}});
 }
 
+std::uint64_t NetworkClient::trafficBytes() const {
+    return transport_->bytesSent() + transport_->bytesReceived();
+}
+
 double NetworkClient::networkTime() const {
     if (offline_) return eng::Clock::current().monotonicSeconds();
     return transport_->networkTime();

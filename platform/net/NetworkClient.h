@@ -76,6 +76,9 @@ public:
 
     double networkTime() const override;
 
+    // Payload bytes this client exchanged with the server (sent plus received).
+    std::uint64_t trafficBytes() const;
+
 private:
     struct RoomView {
         std::string name;

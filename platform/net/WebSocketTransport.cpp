@@ -85,6 +85,11 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
                 beast::get_lowest_layer(c->ws).async_connect(
                     results, [this, c](beast::error_code ec, const tcp::endpoint&) {
                         if (ec) return fail(c, "connect: " + ec.message());
+                        // A throw is one small message; it must not wait for the
+                        // previous one's acknowledgement.
+                        beast::error_code ignored;
+                        beast::get_lowest_layer(c->ws).socket().set_option(tcp::no_delay(true),
+                                                                           ignored);
                         c->ws.async_handshake(c->host, "/", [this, c](beast::error_code ec) {
                             if (ec) return fail(c, "handshake: " + ec.message());
                             opened(c);
@@ -116,6 +121,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
             double now = localSeconds();
             c->lastHeard = now;
             auto data = c->buffer.cdata();
+            bytesReceived += data.size();
             json message =
                 json::parse(static_cast<const char*>(data.data()),
                             static_cast<const char*>(data.data()) + data.size(), nullptr, false);
@@ -189,6 +195,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
                           [this, c](beast::error_code ec, std::size_t) {
                               c->writing = false;
                               if (ec) return fail(c, ec.message());
+                              bytesSent += c->out.front().size();
                               c->out.pop_front();
                               flush(c);
                           });
@@ -236,6 +243,8 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
     std::thread thread;
     Ptr conn;  // worker thread only
     std::atomic<int> timeoutMs{3000};
+    std::atomic<std::uint64_t> bytesSent{0};
+    std::atomic<std::uint64_t> bytesReceived{0};
     int serverHeartbeatMs = 10000;
     mutable std::mutex clockMutex;
     ClockEstimator clock;
@@ -277,6 +286,14 @@ void WebSocketTransport::close() {
 
 void WebSocketTransport::setTimeoutMs(int milliseconds) {
     impl_->timeoutMs = std::max(milliseconds, 50);
+}
+
+std::uint64_t WebSocketTransport::bytesSent() const {
+    return impl_->bytesSent;
+}
+
+std::uint64_t WebSocketTransport::bytesReceived() const {
+    return impl_->bytesReceived;
 }
 
 double WebSocketTransport::networkTime() const {

@@ -31,6 +31,11 @@ public:
     void close();
     void setTimeoutMs(int milliseconds);
 
+    // Message payload bytes written to and read from the server, over every connection
+    // (heartbeats included); safe from any thread.
+    std::uint64_t bytesSent() const;
+    std::uint64_t bytesReceived() const;
+
     // Local monotonic seconds plus the estimated offset; safe from any thread.
     double networkTime() const;
 

@@ -113,6 +113,11 @@ void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
         refuse(conn, m.op, "notInRoom", "join a room first");
         return;
     }
+    const std::string_view app = std::string_view(conn.app).substr(0, conn.app.find('\x1f'));
+    if (auto refusal = options_.callPolicy.refusal(app, *room, conn.actor, m)) {
+        refuse(conn, m.op, refusal->code, refusal->message);
+        return;
+    }
     switch (m.kind) {
         case ClientKind::Leave: {
             bool keep = m.flag && room->options.playerTtlMs != 0;
@@ -568,7 +573,9 @@ void Lobby::error(Conn& conn, std::string_view op, std::string_view code, std::s
 }
 
 void Lobby::refuse(Conn& conn, std::string_view op, std::string_view code, std::string_view text) {
-    logError("refused", {{"user", conn.user}, {"actor", conn.actor}, {"op", op}, {"code", code}});
+    logError(
+        "refused",
+        {{"user", conn.user}, {"actor", conn.actor}, {"op", op}, {"code", code}, {"reason", text}});
     error(conn, op, code, text);
 }
 

@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <stdexcept>
+#include <string>
+
 #include "server/SettingRange.h"
 #include "server/rooms/RoomsOptions.h"
 
@@ -45,6 +48,17 @@ inline void addRoomsOptions(CLI::App& app, RoomsOptions& options) {
                    "seconds a place reserved for an expected user is kept")
         ->capture_default_str()
         ->check(settingRange(1, 86400));
+    app.add_option_function<std::string>(
+        "--call-policy",
+        [&options](const std::string& path) {
+            try {
+                options.callPolicy = CallPolicy::load(path);
+            } catch (const std::runtime_error& error) {
+                throw CLI::ValidationError("--call-policy", error.what());
+            }
+        },
+        "JSON file of the per-application call policies (default: this game's, as in "
+        "server/rooms/call-policy.json)");
     app.add_option("--redis", options.redisAddress,
                    "Redis shared by the rooms nodes of a cluster (host:port or unix:/path)");
     app.add_option("--advertise", options.advertise,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/net/protocol/Protocol.h"
+#include "server/rooms/CallPolicy.h"
 
 namespace ludo::server {
 
@@ -42,6 +43,8 @@ struct RoomsOptions {
     std::string usersFile;
     // A user not seen for this many days is forgotten, and its line leaves the file.
     int usersExpiryDays = 365;
+    // Which remote calls and room properties each application's members may send.
+    CallPolicy callPolicy = CallPolicy::gameDefault();
 
     // The Redis that the rooms nodes of a cluster share ("host:port" or "unix:/path");
     // empty: this node is on its own.

@@ -406,6 +406,61 @@ TEST_F(LobbyTest, BadInputClosesTheConnectionWithAnError) {
     EXPECT_EQ(lobby().connectionCount(), 0u);
 }
 
+TEST_F(LobbyTest, CallPolicyRefusesForgedCallsToTheSenderAlone) {
+    options.callPolicy = CallPolicy::parse(R"({"apps":{"a":{
+        "masterOnlyCalls":["Next"], "masterOnlyRoomProps":["State"],
+        "ownMemberCalls":{"Kick":0}, "currentMemberCalls":["Roll"], "currentMemberProp":"Turn"}}})");
+    Client& a = joinRoom("r");  // master
+    Client& b = joinRoom("r");
+    Client& c = joinRoom("r");
+    const json turnToC{{"t", "setRoomProps"}, {"props", {{"Turn", {{"i", c.actor}}}}}};
+    say(a, turnToC);
+    auto rpc = [](const std::string& name, json args) {
+        return json{{"t", "rpc"}, {"name", name}, {"args", args}, {"target", "all"}};
+    };
+    struct Case {
+        Client* sender;
+        json message;
+        std::string refused;  // empty: relayed
+    };
+    const std::vector<Case> cases = {
+        {&b, rpc("Next", json::array()), "notMaster"},
+        {&a, rpc("Next", json::array()), ""},
+        {&b, {{"t", "setRoomProps"}, {"props", {{"State", {{"s", "x"}}}}}}, "notMaster"},
+        {&b, {{"t", "setRoomProps"}, {"props", {{"Other", {{"s", "x"}}}}}}, ""},
+        {&b, rpc("Kick", json::array({{{"i", c.actor}}})), "notOwnMember"},
+        {&b, rpc("Kick", json::array({{{"l", 2}}})), "notOwnMember"},
+        {&b, rpc("Kick", json::array()), "notOwnMember"},
+        {&b, rpc("Kick", json::array({{{"i", b.actor}}})), ""},
+        {&b, rpc("Roll", json::array({{{"i", 6}}})), "notCurrentMember"},
+        {&a, rpc("Roll", json::array({{{"i", 6}}})), "notCurrentMember"},
+        {&c, rpc("Roll", json::array({{{"i", 6}}})), ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message.dump());
+        Client& other = k.sender == &a ? b : a;
+        const std::size_t before = other.peer.inbox.size();
+        const int errors = k.sender->peer.count("error");
+        say(*k.sender, k.message);
+        if (k.refused.empty()) {
+            EXPECT_EQ(k.sender->peer.count("error"), errors);
+            EXPECT_GT(other.peer.inbox.size(), before);
+        } else {
+            EXPECT_EQ(k.sender->peer.last("error").value("code", ""), k.refused);
+            EXPECT_EQ(other.peer.inbox.size(), before);
+        }
+        EXPECT_FALSE(k.sender->peer.closed);
+    }
+    // Another application's calls are held to the protocol only.
+    options.callPolicy = CallPolicy::parse(R"({"apps":{"other":{"masterOnlyCalls":["Next"]}}})");
+    lobby_.reset();
+    clients.clear();
+    joinRoom("r");
+    Client& d = joinRoom("r");
+    say(d, rpc("Next", json::array()));
+    EXPECT_EQ(d.peer.count("error"), 0);
+}
+
 TEST_F(LobbyTest, ClusterSeesEveryChangeOfARoomsLobbyEntry) {
     FakeDirectory directory;
     cluster = &directory;

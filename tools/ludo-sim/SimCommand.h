@@ -8,5 +8,6 @@ namespace ludo::sim {
 // callback runs when it is chosen and writes the program's exit status.
 void addMovesCommand(CLI::App& app, int& status);
 void addPlayCommand(CLI::App& app, int& status);
+void addOnlineCommand(CLI::App& app, int& status);
 
 }  // namespace ludo::sim

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     int status = 0;
     ludo::sim::addMovesCommand(app, status);
     ludo::sim::addPlayCommand(app, status);
+    ludo::sim::addOnlineCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
