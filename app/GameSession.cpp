@@ -16,6 +16,8 @@
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
+#include "platform/backend/HttpBackendClient.h"
+#include "services/LDCloudManager.h"
 #include "services/WebConfig.h"
 
 namespace app {
@@ -29,6 +31,24 @@ constexpr const char* kSceneName = "OfflineGame";
 constexpr double kShakeStrength = 10;
 
 }  // namespace
+
+std::optional<ludo::backend::BackendConfig> GameSession::backendConfig() {
+    ludo::backend::BackendConfig config;
+    const char* setting = std::getenv("LUDO_BACKEND");
+    if (setting == nullptr || *setting == '\0') return config;
+    const std::string text = setting;
+    if (text == "off") return std::nullopt;
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        config.host = text;
+        return config;
+    }
+    config.host = text.substr(0, colon);
+    const int port = std::atoi(text.c_str() + colon + 1);
+    if (port <= 0 || port > 65535) return std::nullopt;
+    config.port = static_cast<std::uint16_t>(port);
+    return config;
+}
 
 std::filesystem::path GameSession::defaultProfile() {
     if (const char* own = std::getenv("LUDO_PROFILE_DIR")) return own;
@@ -49,6 +69,10 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     store_ = std::make_unique<eng::SettingsStore>(options.profile);
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
+    if (auto backend = backendConfig()) {
+        backend_ = std::make_unique<ludo::backend::HttpBackendClient>(*backend);
+        TARN::LUDO::LDCloudManager::Start(*backend_, TARN::CORE::WebConfig::Instance().DevideID());
+    }
     LDBetteryManager::getInstance();
     LDBetteryManager::setModeOnline(false);
     LDBetteryManager::setCurrentRule(options.rule);
@@ -72,6 +96,8 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 }
 
 GameSession::~GameSession() {
+    TARN::LUDO::LDCloudManager::Stop();
+    backend_.reset();
     LDSoundManager::getInstance()->Output = nullptr;
     LDVibrationManager::Output = nullptr;
     eng::SettingsStore::install(nullptr);

@@ -3,9 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/LDEnums.h"
+#include "platform/backend/BackendTypes.h"
+
+namespace ludo::backend {
+class BackendClient;
+}
 
 namespace eng {
 class Runtime;
@@ -33,6 +39,9 @@ public:
 
     // The folder of the person's profile: $LUDO_PROFILE_DIR, else the user's data folder.
     static std::filesystem::path defaultProfile();
+    // The cloud backend: $LUDO_BACKEND as host[:port], "off" for none; this machine's
+    // ludo-server (127.0.0.1:5056) when unset. No answer there just means offline play.
+    static std::optional<ludo::backend::BackendConfig> backendConfig();
     // Empty when the combination can be played, else why not.
     static std::string refusal(const Options& options);
 
@@ -52,6 +61,7 @@ private:
     eng::Runtime& runtime_;
     AudioOutput* audio_;
     std::unique_ptr<eng::SettingsStore> store_;
+    std::unique_ptr<ludo::backend::BackendClient> backend_;
 };
 
 }  // namespace app

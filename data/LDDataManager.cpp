@@ -384,7 +384,20 @@ SaveBuySkin LDDataManager::GetSaveBuySkin() {
 }
 
 void LDDataManager::SetSaveBuySkin(const SaveBuySkin& record) {
-    storeRecord(KEY_BUY_SKIN_LUDO, record);
+    const std::string text = JsonRecord::write(record);
+    storeText(KEY_BUY_SKIN_LUDO, text);
+    if (Cloud) Cloud->SetSkinUserOnline(text);
+}
+
+std::string LDDataManager::GetSaveBuySkinText() {
+    return JsonRecord::write(GetSaveBuySkin());
+}
+
+bool LDDataManager::SetSaveBuySkinText(const std::string& text) {
+    SaveBuySkin record;
+    if (!JsonRecord::read(text, record)) return false;
+    SetSaveBuySkin(record);
+    return true;
 }
 
 bool LDDataManager::getVibration() {
