@@ -17,6 +17,8 @@
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
 #include "platform/backend/HttpBackendClient.h"
+#include "services/BackendAnalytics.h"
+#include "services/LDAnalytics.h"
 #include "services/LDCloudManager.h"
 #include "services/WebConfig.h"
 
@@ -72,6 +74,9 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     if (auto backend = backendConfig()) {
         backend_ = std::make_unique<ludo::backend::HttpBackendClient>(*backend);
         TARN::LUDO::LDCloudManager::Start(*backend_, TARN::CORE::WebConfig::Instance().DevideID());
+        analytics_ =
+            std::make_unique<TARN::LUDO::BackendAnalytics>(*backend_, eng::MainThreadQueue::main());
+        TARN::LUDO::LDAnalytics::Instance().Init(analytics_.get());
     }
     LDBetteryManager::getInstance();
     LDBetteryManager::setModeOnline(false);
@@ -96,6 +101,8 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 }
 
 GameSession::~GameSession() {
+    TARN::LUDO::LDAnalytics::Instance().Init(nullptr);
+    analytics_.reset();
     TARN::LUDO::LDCloudManager::Stop();
     backend_.reset();
     LDSoundManager::getInstance()->Output = nullptr;
@@ -105,6 +112,7 @@ GameSession::~GameSession() {
 
 void GameSession::frame() {
     if (audio_ != nullptr) audio_->followMusic(LDDataManager::getMusic());
+    if (analytics_) analytics_->tick();
 }
 
 void GameSession::close() {

@@ -12,6 +12,9 @@
 namespace ludo::backend {
 class BackendClient;
 }
+namespace TARN::LUDO {
+class BackendAnalytics;
+}
 
 namespace eng {
 class Runtime;
@@ -62,6 +65,7 @@ private:
     AudioOutput* audio_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<ludo::backend::BackendClient> backend_;
+    std::unique_ptr<TARN::LUDO::BackendAnalytics> analytics_;
 };
 
 }  // namespace app

@@ -35,6 +35,7 @@
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDUIPlayerController.h"
+#include "services/LDAnalytics.h"
 
 namespace TARN::LUDO {
 
@@ -172,6 +173,7 @@ eng::Routine LDGameLogicController::StartGame() {
         seat->SubChip(bet());
         StakesTaken += bet();
     }
+    LDAnalytics::Instance().OnMatchStarted(static_cast<std::int32_t>(ListPlayer.size()), isResumed);
     sortSeats();
     co_await eng::EndOfFrame();
     StartTurn();
@@ -299,6 +301,7 @@ void LDGameLogicController::StartTurnMP() {
         LoadMenuScene();
         return;
     }
+    LDAnalytics::Instance().OnTurnStarted();
     const auto index = static_cast<std::size_t>(current);
     if (index >= ListPlayer.size()) return;
     PlayerPlay(ListPlayer[index]);
@@ -433,6 +436,7 @@ void LDGameLogicController::AddPopupResult(LDPlayerController* playerController)
     playerController->AddChip(prize);
     PrizesPaid += prize;
     if (playerController->isUser) {
+        LDAnalytics::Instance().OnResultSettled(prize, bet());
         if (prize < bet())
             LDDataManager::setGameLose(MatchSeconds());
         else

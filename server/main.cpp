@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     addRoomsOptions(app, options.rooms);
     CLI11_PARSE(app, argc, argv);
     if (backendOptions.granting()) return backendOptions.grant(options.dataDir);
+    if (backendOptions.reporting()) return backendOptions.report(options.dataDir);
     options.rooms.usersFile = options.dataDir + "/rooms-users.txt";
 
     boost::asio::io_context io{1};

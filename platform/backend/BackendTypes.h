@@ -39,6 +39,13 @@ struct StatisticValue {
     std::int32_t value = 0;
 };
 
+// One counting event of the game's analytics, with its one integer parameter.
+struct AnalyticsEvent {
+    std::string name;
+    std::string parameter;
+    std::int32_t value = 0;
+};
+
 struct LeaderboardEntry {
     std::int64_t position = 0;
     std::string playerId;

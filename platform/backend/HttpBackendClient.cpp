@@ -344,6 +344,15 @@ void HttpBackendClient::updateStatistics(const std::vector<StatisticValue>& valu
                   parseDone);
 }
 
+void HttpBackendClient::logAnalytics(const std::vector<AnalyticsEvent>& events,
+                                     Callback<Done> done) {
+    Json list = Json::array();
+    for (const auto& event : events)
+        list.push_back(
+            {{"name", event.name}, {"parameter", event.parameter}, {"value", event.value}});
+    request<Done>("/v1/analytics/log", Json{{"events", list}}.dump(), std::move(done), parseDone);
+}
+
 void HttpBackendClient::getStatistics(Callback<std::vector<StatisticValue>> done) {
     request<std::vector<StatisticValue>>(
         "/v1/statistics/get", "{}", std::move(done), [](const Json& json) {

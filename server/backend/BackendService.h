@@ -33,6 +33,9 @@ public:
 
     // The operator's command: grants count instances of an item to a player and prints
     // them as one JSON line. Returns the process exit code.
+    // Prints one line per day and event: the day, the count, the sum of the values, the
+    // event and its parameter, tab-separated. 1 when the database cannot be read.
+    static int printReport(const std::string& dataDir);
     static int grantItems(const std::string& dataDir, const std::string& playerId,
                           const std::string& itemId, int count);
 

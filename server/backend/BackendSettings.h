@@ -33,6 +33,8 @@ struct BackendSettings {
     std::size_t maxAvatarUrlBytes = 1024;
     std::size_t maxTradeInstances = 20;
     std::size_t maxTradeAllowedPlayers = 20;
+    std::size_t maxAnalyticsEventsPerRequest = 100;
+    std::size_t maxAnalyticsNameBytes = 64;
 
     // A connection that sends nothing for this long is closed.
     int idleTimeoutSeconds = 30;
