@@ -384,9 +384,7 @@ SaveBuySkin LDDataManager::GetSaveBuySkin() {
 }
 
 void LDDataManager::SetSaveBuySkin(const SaveBuySkin& record) {
-    const std::string text = JsonRecord::write(record);
-    storeText(KEY_BUY_SKIN_LUDO, text);
-    if (Cloud) Cloud->SetSkinUserOnline(text);
+    storeRecord(KEY_BUY_SKIN_LUDO, record);
 }
 
 std::string LDDataManager::GetSaveBuySkinText() {

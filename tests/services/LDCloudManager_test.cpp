@@ -109,6 +109,7 @@ TEST_F(CloudManagerTest, EveryBalanceAndSkinWriteIsUploadedAndTheLastWins) {
     for (std::int64_t chips : {100, 250, 90}) LDDataManager::setPlayerChip(chips);
     LDDataManager::setPlayerGem(4);
     LDDataManager::SetBuySkinLudo({"GOLD_SKIN"});
+    LDDataManager::Cloud->SetSkinUserOnline(LDDataManager::GetSaveBuySkinText());  // as a purchase
     settle();
     auto data = accountData();
     EXPECT_EQ(data[LDCloudManager::KEY_GEM_USER], "90");

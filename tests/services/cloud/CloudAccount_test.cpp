@@ -60,6 +60,23 @@ protected:
         return condition();
     }
 
+    // The account's stored value of a key, read by another client of the same device.
+    std::string stored(std::uint16_t port, const std::string& key) {
+        BackendConfig config;
+        config.port = port;
+        HttpBackendClient reader(config, queue_);
+        bool loggedIn = false;
+        reader.login(TARN::CORE::WebConfig::Instance().DevideID(), false,
+                     [&](const BackendResult<LoginResult>&) { loggedIn = true; });
+        waitFor([&] { return loggedIn; });
+        std::optional<std::string> value;
+        reader.getUserData([&](const BackendResult<DataMap>& result) {
+            value = result.ok() && result.value().count(key) ? result.value().at(key) : "";
+        });
+        waitFor([&] { return value.has_value(); });
+        return value.value_or("");
+    }
+
     // Lets every answer in flight arrive.
     void settle() {
         waitFor([] { return false; }, 0.3);
@@ -77,7 +94,13 @@ TEST_F(CloudAccountTest, AReinstallOnTheSameDeviceGetsBalancesAndSkinsBack) {
     LDDataManager::setPlayerChip(5000);
     LDDataManager::setPlayerGem(12);
     LDDataManager::SetBuySkinLudo({"WOOD", "CANDY"});
-    settle();
+    LDDataManager::Cloud->SetSkinUserOnline(LDDataManager::GetSaveBuySkinText());  // as a purchase
+    ASSERT_TRUE(waitFor([&] {
+        return stored(server.backendPort(), LDCloudManager::KEY_SKIN_LUDO_ONLINE) ==
+               LDDataManager::GetSaveBuySkinText();
+    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return stored(server.backendPort(), LDCloudManager::KEY_GEM_USER) == "5000"; }));
     const std::string device = TARN::CORE::WebConfig::Instance().DevideID();
 
     reinstall(device);
@@ -119,7 +142,7 @@ TEST_F(CloudAccountTest, AServerThatIsStoppedAndRestartedLosesNothing) {
     auto& cloud = startCloud(port);
     ASSERT_TRUE(waitFor([&] { return cloud.IsMerged(); }));
     LDDataManager::setPlayerChip(1000);
-    settle();
+    ASSERT_TRUE(waitFor([&] { return stored(port, LDCloudManager::KEY_GEM_USER) == "1000"; }));
 
     server->stop();
     server.reset();
@@ -130,7 +153,7 @@ TEST_F(CloudAccountTest, AServerThatIsStoppedAndRestartedLosesNothing) {
     server = std::make_unique<ServerProcess>(
         std::vector<std::string>{"--backend-port", std::to_string(port)}, data.path());
     LDDataManager::setPlayerGem(3);  // answered: the chip write is sent again
-    settle();
+    EXPECT_TRUE(waitFor([&] { return stored(port, LDCloudManager::KEY_GEM_USER) == "1500"; }));
     const std::string device = TARN::CORE::WebConfig::Instance().DevideID();
 
     reinstall(device);
