@@ -47,6 +47,8 @@ public:
     std::function<void()> OnMerged;
 
     bool IsMerged() const { return merged_; }
+    // Whether some upload found no server and waits for the next answered one.
+    bool HasUnsentUploads() const { return !unsent_.empty(); }
     const std::string& ReturnMobileID() const { return deviceId_; }
 
     // Logs in unless logged in or a login is under way; merges on success.

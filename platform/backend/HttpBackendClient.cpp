@@ -190,7 +190,12 @@ struct HttpBackendClient::Impl {
                     reused && (error == http::error::end_of_stream ||
                                error == asio::error::connection_reset ||
                                error == asio::error::broken_pipe || error == asio::error::eof);
-                if (closedWhileIdle) continue;
+                if (closedWhileIdle) {
+                    // The others kept from then are as likely gone (a restarted server):
+                    // the second attempt takes a new connection.
+                    idle.clear();
+                    continue;
+                }
                 co_return Reply{
                     0, {}, error == beast::error::timeout ? "timed out" : error.message()};
             }

@@ -60,8 +60,10 @@ protected:
         return condition();
     }
 
-    // The account's stored value of a key, read by another client of the same device.
+    // The account's stored value of a key, read by another client of the same device. Each
+    // read is a login, and logins of a device are rate-limited: polls are spaced out.
     std::string stored(std::uint16_t port, const std::string& key) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         BackendConfig config;
         config.port = port;
         HttpBackendClient reader(config, queue_);
@@ -147,7 +149,7 @@ TEST_F(CloudAccountTest, AServerThatIsStoppedAndRestartedLosesNothing) {
     server->stop();
     server.reset();
     LDDataManager::setPlayerChip(1500);  // reaches no server
-    settle();
+    ASSERT_TRUE(waitFor([&] { return cloud.HasUnsentUploads(); }));
     EXPECT_EQ(LDDataManager::getPlayerChip(), 1500);
 
     server = std::make_unique<ServerProcess>(
