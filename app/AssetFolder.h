@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 
 namespace eng {
@@ -9,9 +8,9 @@ class AssetStore;
 
 namespace app {
 
-// Fills the asset store from the folder ludo-assets writes (screens/<Screen>.json,
-// pictures/<name>.png, sounds/<name>.wav or .ogg), names being the paths inside their
-// kind's folder without the extension. Returns how many assets it read.
-std::size_t loadAssetFolder(const std::filesystem::path& folder, eng::AssetStore& store);
+// Fills the asset store from the protected bundles that ludo-assets writes into
+// <folder>/StreamingAssets, as the start-up screen does; false (and a log line naming the
+// bundle) when one is missing or damaged.
+bool loadAssetFolder(const std::filesystem::path& folder, eng::AssetStore& store);
 
 }  // namespace app

@@ -298,6 +298,12 @@ bool Frontend::screenshot(const std::filesystem::path& file) {
     return presenter_->screenshot(file);
 }
 
+std::string Frontend::rendererName() const {
+    SDL_RendererInfo info{};
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+    return info.name;
+}
+
 void Frontend::draw() {
     if (presenter_ == nullptr) return;
     presenter_->draw(stage_,

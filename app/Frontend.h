@@ -71,6 +71,8 @@ public:
     // False without a picture (plain headless) or when the file cannot be written.
     bool screenshot(const std::filesystem::path& file);
     bool draws() const { return presenter_ != nullptr; }
+    // The SDL renderer drawing the picture ("software", "opengl", ...); empty headless.
+    std::string rendererName() const;
     // Draws the current stage into the window's back buffer or the offscreen surface.
     void draw();
 

@@ -4,6 +4,7 @@
 
 #include "app/AudioOutput.h"
 #include "board/LDChessboardController.h"
+#include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Runtime.h"
@@ -11,7 +12,6 @@
 #include "engine/Tween.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
-#include "match/LDGameSceneBuilder.h"
 #include "match/LDOfflineMatchRun.h"
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
@@ -21,6 +21,8 @@
 #include "services/LDAnalytics.h"
 #include "services/LDCloudManager.h"
 #include "services/WebConfig.h"
+#include "shell/LDMenuSceneBuilder.h"
+#include "shell/LDScenes.h"
 
 namespace app {
 
@@ -28,7 +30,6 @@ using namespace TARN::LUDO;
 
 namespace {
 
-constexpr const char* kSceneName = "OfflineGame";
 // How far the board moves while the device "vibrates", canvas units.
 constexpr double kShakeStrength = 10;
 
@@ -79,25 +80,28 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
         TARN::LUDO::LDAnalytics::Instance().Init(analytics_.get());
     }
     LDBetteryManager::getInstance();
-    LDBetteryManager::setModeOnline(false);
-    LDBetteryManager::setCurrentRule(options.rule);
-    LDBetteryManager::setCurrentChessCount(options.tokens - 2);
-    LDBetteryManager::setCurrentBettery(options.bet);
-    LDBetteryManager::setCurrentTableIndex(options.seats - 2);
     LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
-    // A new profile cannot pay its first stake; the desktop starts it with enough chips.
-    if (LDDataManager::getPlayerChip() < options.bet)
-        LDDataManager::setPlayerChip(options.bet * 20);
+    if (!options.menu) {
+        LDBetteryManager::setModeOnline(false);
+        LDBetteryManager::setCurrentRule(options.rule);
+        LDBetteryManager::setCurrentChessCount(options.tokens - 2);
+        LDBetteryManager::setCurrentBettery(options.bet);
+        LDBetteryManager::setCurrentTableIndex(options.seats - 2);
+        // A new profile cannot pay its first stake; the desktop starts it with enough chips.
+        if (LDDataManager::getPlayerChip() < options.bet)
+            LDDataManager::setPlayerChip(options.bet * 20);
+    }
 
     LDSoundManager::getInstance()->Output = [this](LDSoundEnum cue) {
         if (audio_ != nullptr) audio_->play(cue);
     };
+    // The vibration switch is read by the manager before it calls the output.
     LDVibrationManager::Output = [this](int milliseconds) {
         if (auto* board = runtime_.findObjectOfType<LDChessboardController>())
             eng::shakePosition(board->gameObject(), milliseconds / 1000.0, kShakeStrength, 30);
     };
-    runtime_.registerScene(kSceneName, [](eng::Runtime& rt) { LDGameSceneBuilder::Build(rt); });
-    runtime_.loadScene(kSceneName);
+    LDMenuSceneBuilder::RegisterScenes(runtime_);
+    runtime_.loadScene(options.menu ? LDScenes::SceneMenu : LDScenes::GAMESCENE());
 }
 
 GameSession::~GameSession() {
@@ -107,6 +111,9 @@ GameSession::~GameSession() {
     backend_.reset();
     LDSoundManager::getInstance()->Output = nullptr;
     LDVibrationManager::Output = nullptr;
+    // The profile cache reads the store this session owns: written back, then dropped.
+    TARN::CORE::IOManager::Instance().SaveAll();
+    TARN::CORE::IOManager::Reset();
     eng::SettingsStore::install(nullptr);
 }
 

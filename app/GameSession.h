@@ -25,8 +25,8 @@ namespace app {
 
 class AudioOutput;
 
-// The game inside the front end: the person's profile on disk, the match settings from
-// the command line, the offline match screen, and the game's sound and vibration hooks
+// The game inside the front end: the person's profile on disk, either the menu or the
+// offline match the command line asks for, and the game's sound and vibration hooks
 // pointed at the desktop.
 class GameSession {
 public:
@@ -38,6 +38,8 @@ public:
         // The computer plays the person's seat too.
         bool autoPlay = false;
         std::filesystem::path profile;
+        // Open the menu, where the person chooses the match, instead of the match above.
+        bool menu = false;
     };
 
     // The folder of the person's profile: $LUDO_PROFILE_DIR, else the user's data folder.

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -20,6 +23,23 @@ SDL_Surface* decode(const std::string& bytes) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return rgba;
+}
+
+// The size a PNG's header gives, without decoding it; false when it is no PNG.
+bool pngSize(const std::string& bytes, int& width, int& height) {
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto number = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return static_cast<int>(v);
+    };
+    width = number(16);
+    height = number(20);
+    return width > 0 && height > 0;
 }
 
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -64,7 +84,86 @@ SDL_Texture* makeDisc(SDL_Renderer* renderer) {
     return texture;
 }
 
+// The surface turned clockwise by a quarter turn.
+SDL_Surface* quarterTurn(SDL_Surface* from) {
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormat(0, from->h, from->w, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (to == nullptr) return nullptr;
+    for (int y = 0; y < from->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                          y * from->pitch);
+        for (int x = 0; x < from->w; ++x)
+            *reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + x * to->pitch +
+                                       (from->h - 1 - y) * 4) = row[x];
+    }
+    return to;
+}
+
+void flipRows(SDL_Surface* surface) {
+    std::vector<Uint8> line(static_cast<std::size_t>(surface->pitch));
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    for (int top = 0, bottom = surface->h - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(line.data(), pixels + top * surface->pitch, line.size());
+        std::memcpy(pixels + top * surface->pitch, pixels + bottom * surface->pitch, line.size());
+        std::memcpy(pixels + bottom * surface->pitch, line.data(), line.size());
+    }
+}
+
+// Whether every pixel is fully covered, so the picture may be copied without blending.
+bool covers(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Beyond this many resampled pixels the cache starts again (a window being resized).
+constexpr long long kSizedPixelBudget = 8LL << 20;
+
 }  // namespace
+
+SDL_Texture* PictureCache::sized(const std::string& name, int width, int height, int quarterTurns,
+                                 bool flipped) {
+    if (width <= 0 || height <= 0) return nullptr;
+    quarterTurns = ((quarterTurns % 4) + 4) % 4;
+    const std::string key = name + "|" + std::to_string(width) + "x" + std::to_string(height) +
+                            "|" + std::to_string(quarterTurns) + (flipped ? "f" : "");
+    if (auto it = sized_.find(key); it != sized_.end()) return it->second;
+    if (get(name) == nullptr) return nullptr;
+    SDL_Surface* source = decode(*source_(name));
+    if (source == nullptr) return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr && SDL_SoftStretchLinear(source, nullptr, surface, nullptr) != 0) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    SDL_FreeSurface(source);
+    if (surface == nullptr) return nullptr;
+    if (flipped) flipRows(surface);
+    for (int i = 0; i < quarterTurns && surface != nullptr; ++i) {
+        SDL_Surface* turned = quarterTurn(surface);
+        SDL_FreeSurface(surface);
+        surface = turned;
+    }
+    if (surface == nullptr) return nullptr;
+    if (sizedPixels_ + static_cast<long long>(width) * height > kSizedPixelBudget) {
+        for (auto& [k, texture] : sized_) SDL_DestroyTexture(texture);
+        sized_.clear();
+        opaque_.clear();
+        sizedPixels_ = 0;
+    }
+    SDL_Texture* texture = upload(renderer_, surface);
+    const bool covered = texture != nullptr && covers(surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return nullptr;
+    if (covered) opaque_.insert(texture);
+    sizedPixels_ += static_cast<long long>(width) * height;
+    return sized_.emplace(key, texture).first->second;
+}
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Source source)
     : renderer_(renderer), source_(std::move(source)) {
@@ -77,9 +176,10 @@ PictureCache::PictureCache(SDL_Renderer* renderer, Source source)
 
 PictureCache::~PictureCache() {
     for (auto& [name, picture] : pictures_) {
-        SDL_DestroyTexture(picture.texture);
+        if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
         if (picture.mask != nullptr) SDL_DestroyTexture(picture.mask);
     }
+    for (auto& [key, texture] : sized_) SDL_DestroyTexture(texture);
     SDL_DestroyTexture(white_);
     if (disc_ != nullptr) SDL_DestroyTexture(disc_);
 }
@@ -88,20 +188,27 @@ const PictureCache::Picture* PictureCache::get(const std::string& name) {
     if (auto it = pictures_.find(name); it != pictures_.end()) return &it->second;
     if (missing_.contains(name)) return nullptr;
     const std::string* bytes = source_ ? source_(name) : nullptr;
-    SDL_Surface* surface = bytes != nullptr ? decode(*bytes) : nullptr;
-    if (surface == nullptr) {
+    int width = 0, height = 0;
+    if (bytes == nullptr || !pngSize(*bytes, width, height)) {
         eng::Log::warning("picture \"" + name + "\" " +
                           (bytes == nullptr ? "is not in the assets" : "is not a readable PNG"));
         missing_.insert(name);
         return nullptr;
     }
-    Picture picture{upload(renderer_, surface), nullptr, surface->w, surface->h};
-    SDL_FreeSurface(surface);
+    // The full texture is made when it is first drawn from (textureOf).
+    return &pictures_.emplace(name, Picture{nullptr, nullptr, width, height}).first->second;
+}
+
+SDL_Texture* PictureCache::textureOf(const std::string& name) {
+    if (get(name) == nullptr) return nullptr;
+    Picture& picture = pictures_.find(name)->second;
     if (picture.texture == nullptr) {
-        missing_.insert(name);
-        return nullptr;
+        if (SDL_Surface* surface = decode(*source_(name))) {
+            picture.texture = upload(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
     }
-    return &pictures_.emplace(name, picture).first->second;
+    return picture.texture;
 }
 
 SDL_Texture* PictureCache::maskOf(const std::string& name) {

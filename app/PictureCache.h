@@ -19,6 +19,7 @@ public:
     using Source = std::function<const std::string*(std::string_view)>;
 
     struct Picture {
+        // Null until first drawn from; use textureOf.
         SDL_Texture* texture = nullptr;
         // The same shape in plain white, for outlines and silhouettes; made on demand.
         SDL_Texture* mask = nullptr;
@@ -34,6 +35,15 @@ public:
     // Null for an unknown or undecodable picture (said once in the log).
     const Picture* get(const std::string& name);
     SDL_Texture* maskOf(const std::string& name);
+    // The picture's full texture, uploaded on first use; null for an unknown picture.
+    SDL_Texture* textureOf(const std::string& name);
+    // The picture resampled once to exactly width x height pixels, then turned clockwise by
+    // quarter turns and flipped upside down when asked, so drawing it is a plain copy (the
+    // software renderer scales and turns slowly every frame). Null for an unknown picture.
+    SDL_Texture* sized(const std::string& name, int width, int height, int quarterTurns,
+                       bool flipped);
+    // Whether a resampled texture has no transparent pixel.
+    bool opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
     // A white texel for plain coloured rectangles.
     SDL_Texture* white() const { return white_; }
     // A soft white disc for particles and rings.
@@ -44,6 +54,9 @@ private:
     Source source_;
     std::map<std::string, Picture, std::less<>> pictures_;
     std::set<std::string, std::less<>> missing_;
+    std::map<std::string, SDL_Texture*, std::less<>> sized_;
+    long long sizedPixels_ = 0;
+    std::set<SDL_Texture*> opaque_;
     SDL_Texture* white_ = nullptr;
     SDL_Texture* disc_ = nullptr;
 };

@@ -104,7 +104,9 @@ PoseTracker::Pose PoseTracker::advance(eng::Animator& animator, const Affine& fr
     tick(s.rolling, realSeconds, kRollSeconds);
 
     constexpr double kRockDegrees[] = {-6, 0, 6};
-    const int rock = std::clamp(animator.getInteger("Rock"), 0, 2);
+    // Only what has a "Rock" integer rocks; a popup without one stands straight.
+    const int rock =
+        animator.hasInteger("Rock") ? std::clamp(animator.getInteger("Rock"), 0, 2) : 1;
     s.rock = approach(s.rock, kRockDegrees[rock], realSeconds * 12);
     pose.turn += s.rock;
     return pose;

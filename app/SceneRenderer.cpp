@@ -47,6 +47,13 @@ SceneRenderer::Fill fillOf(const eng::Image& image) {
 
 }  // namespace
 
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts)
+    : renderer_(renderer), pictures_(pictures), texts_(texts) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 std::vector<eng::Vec2> SceneRenderer::fillPolygon(Fill fill, double amount) {
     amount = std::clamp(amount, 0.0, 1.0);
     switch (fill) {
@@ -119,6 +126,9 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
                                 const std::vector<eng::Vec2>& unit, double x0, double y0, double x1,
                                 double y1, eng::Color color) {
     if (unit.size() < 3 || color.a <= 0) return;
+    if (texture != nullptr && unit.size() == 4 && unit == fillPolygon(Fill::Horizontal, 1) &&
+        drawWhole(texture, frame, x0, y0, x1, y1, color))
+        return;
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(unit.size());
     const SDL_Color c = bytes(color);
@@ -138,6 +148,33 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
     }
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
+}
+
+bool SceneRenderer::drawWhole(SDL_Texture* texture, const Affine& frame, double x0, double y0,
+                              double x1, double y1, eng::Color color) {
+    // Only a map without shear is a turned rectangle.
+    const eng::Vec2 axes = frame.axisScale();
+    if (axes.x <= 0 || axes.y <= 0 ||
+        std::abs(frame.a * frame.c + frame.b * frame.d) > 1e-6 * axes.x * axes.y)
+        return false;
+    const bool mirrored = frame.a * frame.d - frame.b * frame.c < 0;
+    const double ppu = letterbox_.pixelsPerUnit;
+    const double w = (x1 - x0) * axes.x * ppu, h = (y1 - y0) * axes.y * ppu;
+    const eng::Vec2 centre = letterbox_.toPixel(frame.apply({(x0 + x1) / 2, (y0 + y1) / 2}));
+    const SDL_FRect target{static_cast<float>(centre.x - w / 2),
+                           static_cast<float>(centre.y - h / 2), static_cast<float>(w),
+                           static_cast<float>(h)};
+    const SDL_Color c = bytes(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // The canvas turns anticlockwise with y up, the screen clockwise with y down; a
+    // mirrored map is a turn of a picture flipped upside down.
+    const double angle = -frame.angle();
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SceneRenderer::drawImage(const DrawItem& item, float shade) {
@@ -167,8 +204,45 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
                         h, oc.withAlpha(oc.a * image.color().a * item.alpha));
         }
     }
-    drawPolygon(picture->texture, item.frame, unit, -w, -h, w, h,
-                shaded(image.color(), shade, item.alpha));
+    const eng::Color color = shaded(image.color(), shade, item.alpha);
+    if (software_ && image.fillAmount() >= 1 && drawSized(image.picture(), item.frame, w, h, color))
+        return;
+    drawPolygon(pictures_.textureOf(image.picture()), item.frame, unit, -w, -h, w, h, color);
+}
+
+bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, double halfWidth,
+                              double halfHeight, eng::Color color) {
+    if (color.a <= 0) return true;
+    const eng::Vec2 axes = frame.axisScale();
+    if (axes.x <= 0 || axes.y <= 0 ||
+        std::abs(frame.a * frame.c + frame.b * frame.d) > 1e-6 * axes.x * axes.y)
+        return false;
+    // Only a picture turned by whole quarter turns is a copy of a resampled one.
+    const double angle = -frame.angle();
+    const double quarters = angle / 90;
+    const long turns = std::lround(quarters);
+    if (std::abs(quarters - static_cast<double>(turns)) > 1e-4) return false;
+    const double ppu = letterbox_.pixelsPerUnit;
+    const int width = static_cast<int>(std::lround(2 * halfWidth * axes.x * ppu));
+    const int height = static_cast<int>(std::lround(2 * halfHeight * axes.y * ppu));
+    const bool mirrored = frame.a * frame.d - frame.b * frame.c < 0;
+    SDL_Texture* texture =
+        pictures_.sized(picture, width, height, static_cast<int>(turns % 4), mirrored);
+    if (texture == nullptr) return false;
+    const bool sideways = turns % 2 != 0;
+    const double w = sideways ? height : width, h = sideways ? width : height;
+    const eng::Vec2 centre = letterbox_.toPixel({frame.tx, frame.ty});
+    const SDL_FRect target{static_cast<float>(std::round(centre.x - w / 2)),
+                           static_cast<float>(std::round(centre.y - h / 2)), static_cast<float>(w),
+                           static_cast<float>(h)};
+    const SDL_Color c = bytes(color);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // An opaque picture drawn fully is copied without blending.
+    SDL_SetTextureBlendMode(texture, pictures_.opaque(texture) && c.a == 255 ? SDL_BLENDMODE_NONE
+                                                                             : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    return true;
 }
 
 void SceneRenderer::drawText(const DrawItem& item, float shade) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/Affine.h"
@@ -38,8 +39,7 @@ class SceneRenderer {
 public:
     enum class Fill { Horizontal, Vertical, Radial };
 
-    SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts)
-        : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+    SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextPainter& texts);
 
     void draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
               const Letterbox& letterbox);
@@ -53,6 +53,14 @@ private:
     void drawText(const DrawItem& item, float shade);
     void drawRing(const DrawItem& item, eng::Color color);
     void drawEffects(const Effects& effects);
+    // The whole texture on the local rectangle [x0, x1] x [y0, y1] as one copy, which the
+    // software renderer draws exactly at any texture size; false when the map shears.
+    bool drawWhole(SDL_Texture* texture, const Affine& frame, double x0, double y0, double x1,
+                   double y1, eng::Color color);
+    // A whole picture on the local rectangle of those half sizes, centred, as a plain copy
+    // of a resampled one; false when it is turned other than by quarter turns.
+    bool drawSized(const std::string& picture, const Affine& frame, double halfWidth,
+                   double halfHeight, eng::Color color);
     // The unit-square polygon mapped onto the local rectangle [x0, x1] x [y0, y1].
     void drawPolygon(SDL_Texture* texture, const Affine& frame, const std::vector<eng::Vec2>& unit,
                      double x0, double y0, double x1, double y1, eng::Color color);
@@ -61,6 +69,8 @@ private:
     PictureCache& pictures_;
     TextPainter& texts_;
     Letterbox letterbox_;
+    // The software renderer resamples pictures slowly every frame; it gets resampled copies.
+    bool software_ = false;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -125,6 +127,26 @@ bool ScriptRunner::waitFor(const Line& line, double realSeconds, const std::stri
     return true;
 }
 
+bool ScriptRunner::clickVisiblePart(const DrawItem& item, const eng::Button* button) {
+    // As a person does: the middle when it shows, else any part of it that shows.
+    const DrawList& list = frontend_.stage().drawList();
+    constexpr int kSteps = 4;
+    for (int ring = 0; ring <= kSteps; ++ring) {
+        for (int i = -ring; i <= ring; ++i) {
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const eng::Vec2 local{item.size.x / 2 * i / (kSteps + 0.5),
+                                      item.size.y / 2 * j / (kSteps + 0.5)};
+                const eng::Vec2 at = item.frame.apply(local);
+                if (list.buttonAt(at) != button) continue;
+                frontend_.click(at);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool required) {
     const DrawItem* item =
         object != nullptr ? frontend_.stage().drawList().itemOf(object) : nullptr;
@@ -135,11 +157,12 @@ bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool r
         return fail(line, line.words[1] + (item == nullptr ? " is not on screen"
                                                            : " is not a pressable button"));
     }
-    const eng::Vec2 at{item->frame.tx, item->frame.ty};
-    if (frontend_.stage().drawList().buttonAt(at) != button)
-        return fail(line, line.words[1] + " is covered by something drawn over it");
-    frontend_.click(at);
-    return true;
+    // A button that may be pressed only when it can be is let be while it is covered.
+    if (clickVisiblePart(*item, button) || !required) return true;
+    const eng::Button* over =
+        frontend_.stage().drawList().buttonAt({item->frame.tx, item->frame.ty});
+    return fail(line, line.words[1] + " is covered by something drawn over it" +
+                          (over != nullptr ? " (" + over->gameObject()->name() + ")" : ""));
 }
 
 bool ScriptRunner::run(std::istream& script, const std::string& name) {
@@ -160,31 +183,43 @@ bool ScriptRunner::run(std::istream& script, const std::string& name) {
 }
 
 bool ScriptRunner::runBlock(const std::vector<Line>& lines, std::size_t begin, std::size_t end) {
+    auto repeats = [](const Line& l) {
+        return l.words[0] == "repeat-until-active" || l.words[0] == "repeat-until-open" ||
+               l.words[0] == "repeat-for";
+    };
     for (std::size_t i = begin; i < end; ++i) {
         const Line& line = lines[i];
-        if (line.words[0] != "repeat-until-active") {
-            if (line.words[0] == "end") return fail(line, "end without repeat-until-active");
+        if (!repeats(line)) {
+            if (line.words[0] == "end") return fail(line, "end without repeat-...");
             if (!runLine(line)) return false;
             continue;
         }
-        // The block runs again and again until the object is active.
         std::size_t close = i + 1;
         for (int depth = 1; close < end; ++close) {
-            if (lines[close].words[0] == "repeat-until-active") ++depth;
+            if (repeats(lines[close])) ++depth;
             if (lines[close].words[0] == "end" && --depth == 0) break;
         }
-        if (close >= end) return fail(line, "repeat-until-active without end");
-        if (line.words.size() < 2) return fail(line, "repeat-until-active needs a path");
+        if (close >= end) return fail(line, line.words[0] + " without end");
+        // The block runs again and again: for so many seconds, or until the object is
+        // active (or the popup open), failing when that takes longer than the timeout.
+        const bool forTime = line.words[0] == "repeat-for";
+        const bool untilOpen = line.words[0] == "repeat-until-open";
+        if (line.words.size() < 2)
+            return fail(line, line.words[0] + (forTime ? " needs seconds" : " needs a path"));
         double timeout = kDefaultTimeout;
-        if (line.words.size() > 2 && !number(line.words[2], timeout))
+        if (forTime ? !number(line.words[1], timeout)
+                    : line.words.size() > 2 && !number(line.words[2], timeout))
             return fail(line, "bad timeout");
         const double until = realNow() + timeout;
         for (;;) {
-            eng::GameObject* target = resolve(line.words[1]);
-            if (target != nullptr && target->activeInHierarchy()) break;
-            if (!frontend_.running())
-                return fail(line, "the game ended before " + line.words[1] + " showed");
-            if (realNow() >= until) return fail(line, "timed out waiting for " + line.words[1]);
+            if (forTime && realNow() >= until) break;
+            if (!forTime) {
+                eng::GameObject* target = resolve(line.words[1]);
+                if (untilOpen ? isOpen(target) : target != nullptr && target->activeInHierarchy())
+                    break;
+                if (realNow() >= until) return fail(line, "timed out waiting for " + line.words[1]);
+            }
+            if (!frontend_.running()) return fail(line, "the game ended during " + line.words[0]);
             if (!runBlock(lines, i + 1, close)) return false;
             frontend_.frame();
         }
@@ -221,8 +256,7 @@ bool ScriptRunner::runLine(const Line& line) {
         for (const DrawItem& item : frontend_.stage().drawList().items()) {
             if (item.object->name() != w[1]) continue;
             auto* b = item.object->get<eng::Button>();
-            if (b != nullptr && b->interactable())
-                return clickObject(line, const_cast<eng::GameObject*>(item.object), true);
+            if (b != nullptr && b->interactable() && clickVisiblePart(item, b)) return true;
         }
         return true;
     }

@@ -8,12 +8,14 @@
 #include <vector>
 
 namespace eng {
+class Button;
 class GameObject;
-}
+}  // namespace eng
 
 namespace app {
 
 class Frontend;
+struct DrawItem;
 
 // Plays an input script against the running front end, as a person would: clicks land
 // where the object is drawn and go through the same hit test as the mouse. The commands
@@ -44,6 +46,8 @@ private:
     bool waitFor(const Line& line, double realSeconds, const std::string& what,
                  const std::function<bool()>& done);
     bool clickObject(const Line& line, eng::GameObject* object, bool required);
+    // Clicks the part of the item the button takes presses at; false when all is covered.
+    bool clickVisiblePart(const DrawItem& item, const eng::Button* button);
     void checkpoint(const Line& line);
     double realNow() const;
 

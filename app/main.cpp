@@ -1,11 +1,14 @@
-// The desktop game: a portrait window with the offline match, or the same game headless
-// in virtual time for tools and tests, optionally driven by an input script.
+// The desktop game: a portrait window with the menu (or straight into the offline match
+// the options name), or the same game headless in virtual time for tools and tests,
+// optionally driven by an input script.
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <vector>
 
 #include "app/AssetFolder.h"
 #include "app/AudioOutput.h"
@@ -34,15 +37,21 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "play this input script, then quit (see docs/testing.md)");
     cli.add_option("--screenshot-dir", screenshotDir,
                    "save a PNG at each scripted check and screenshot (headless draws offscreen)");
-    cli.add_option("--rule", session.rule, "ludo, aeroplane or dont-get-angry")
-        ->transform(CLI::CheckedTransformer(rules, CLI::ignore_case));
-    cli.add_option("--seats", session.seats, "2 to 6 (Ludo only; the others seat four)");
-    cli.add_option("--tokens", session.tokens, "tokens per seat, 2 to 4");
-    cli.add_option("--bet", session.bet, "chips each seat stakes");
-    cli.add_option("--assets", assets, "folder of the built assets");
+    // Any of these opens that match straight away instead of the menu.
+    const std::vector<CLI::Option*> matchOptions{
+        cli.add_option("--rule", session.rule, "ludo, aeroplane or dont-get-angry")
+            ->transform(CLI::CheckedTransformer(rules, CLI::ignore_case)),
+        cli.add_option("--seats", session.seats, "2 to 6 (Ludo only; the others seat four)"),
+        cli.add_option("--tokens", session.tokens, "tokens per seat, 2 to 4"),
+        cli.add_option("--bet", session.bet, "chips each seat stakes")};
     cli.add_flag("--auto", session.autoPlay, "the computer plays your seat too");
+    cli.add_option("--assets", assets, "folder of the built assets");
     cli.add_option("--profile", session.profile, "folder of the player's profile");
     CLI11_PARSE(cli, argc, argv);
+    // A headless run without a script has no one to set a match up, so it plays one.
+    session.menu = std::none_of(matchOptions.begin(), matchOptions.end(),
+                                [](const CLI::Option* o) { return o->count() > 0; }) &&
+                   !(headless && script.empty());
     if (const std::string refused = app::GameSession::refusal(session); !refused.empty()) {
         std::cerr << "ludo: " << refused << "\n";
         return 2;
@@ -58,7 +67,11 @@ int main(int argc, char** argv) {
     options.pictures = [&store](std::string_view name) { return store->picture(name); };
     app::Frontend frontend(options);
     store = &frontend.runtime().assets();
-    app::loadAssetFolder(assets, *store);
+    if (!app::loadAssetFolder(assets, *store)) {
+        std::cerr << "ludo: the game's files in " << assets.string()
+                  << " are missing or damaged; build the target ludo_assets\n";
+        return 3;
+    }
     if (!frontend.ok()) {
         std::cerr << "ludo: cannot open the window; try --headless\n";
         return 3;
@@ -82,7 +95,7 @@ int main(int argc, char** argv) {
     if (!headless)
         std::cerr << "ludo: first frame after "
                   << static_cast<int>((eng::Clock::current().monotonicSeconds() - launched) * 1000)
-                  << " ms\n";
+                  << " ms (" << frontend.rendererName() << " renderer)\n";
 
     if (!script.empty()) {
         std::ifstream in(script);

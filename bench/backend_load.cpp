@@ -1,7 +1,9 @@
 // Load on the backend: concurrent players log in, then each updates a user-data key and a
 // statistic as fast as the server answers. Also times the top-20 leaderboard with 100,000
 // ranked players. With --server-cpu the server runs pinned to that core and this program
-// on the others. With --json the last line is one JSON object of the figures.
+// on the others; with --servers N and --storage postgres://... N backend processes share
+// one PostgreSQL database (pinned to consecutive cores) and the players are spread over
+// them. With --json the last line is one JSON object of the figures.
 #include <sched.h>
 #include <CLI/CLI.hpp>
 
@@ -14,6 +16,8 @@
 #include <thread>
 
 #include "server/backend/BackendService.h"
+#include "server/backend/PgConnection.h"
+#include "server/backend/PostgresStorage.h"
 #include "server/backend/Secrets.h"
 #include "server/backend/SqliteStorage.h"
 #include "tests/support/ServerProcess.h"
@@ -42,7 +46,22 @@ void pin(const std::vector<int>& cpus) {
     sched_setaffinity(0, sizeof set, &set);
 }
 
-// Ranked players written straight into the database before the server opens it.
+// Ranked players written straight into the database before the servers open it.
+// Seeding again (a database kept from an earlier run) leaves the players already there.
+void seedPostgresLeaderboard(const std::string& url, int players) {
+    ludo::server::PostgresStorage migrated(url);
+    ludo::server::PgConnection db(url);
+    db.query(
+        "INSERT INTO players(id, device_hash, display_name, created_at) "
+        "SELECT 'seed' || i, md5('seed-' || i), 'Seed ' || i, 0 FROM generate_series(1, $1) i "
+        "ON CONFLICT (id) DO NOTHING",
+        {players});
+    db.query(
+        "INSERT INTO statistics(player_id, name, value) SELECT 'seed' || i, 'Gem', "
+        "(i * 7919) % 1000003 FROM generate_series(1, $1) i ON CONFLICT DO NOTHING",
+        {players});
+}
+
 void seedLeaderboard(const std::string& dataDir, int players) {
     ludo::server::SqliteStorage storage(ludo::server::BackendService::databasePath(dataDir));
     storage.database().transaction([&] {
@@ -69,6 +88,8 @@ int main(int argc, char** argv) {
     int rankedPlayers = 100000;
     int leaderboardQueries = 500;
     int serverCpu = -1;
+    int servers = 1;
+    std::string storage;
     bool json = false;
     CLI::App app{"backend load benchmark"};
     app.add_option("--players", players, "concurrent players")->capture_default_str();
@@ -76,19 +97,33 @@ int main(int argc, char** argv) {
     app.add_option("--ranked", rankedPlayers, "players on the leaderboard")->capture_default_str();
     app.add_option("--queries", leaderboardQueries, "leaderboard queries timed")
         ->capture_default_str();
-    app.add_option("--server-cpu", serverCpu, "core the server is pinned to (-1: none)");
+    app.add_option(
+        "--server-cpu", serverCpu,
+        "core the (first) server is pinned to, the next ones on the next cores (-1: none)");
+    app.add_option("--servers", servers, "backend processes (more than one needs --storage)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 8));
+    app.add_option("--storage", storage, "the servers' --storage (empty: SQLite)");
     int externalPort = 0;
     app.add_option("--port", externalPort,
                    "load a server already running on this port (no seeding, no spawn)");
     app.add_flag("--json", json, "print the figures as JSON on the last line");
     CLI11_PARSE(app, argc, argv);
+    if (servers > 1 && storage.empty()) {
+        std::fprintf(stderr, "backend_load: several servers need a shared --storage\n");
+        return 2;
+    }
 
     ludo::testing::TempDir dir;
     if (externalPort) {
         rankedPlayers = 0;
     } else {
         auto seedStart = Clock::now();
-        seedLeaderboard(dir.path(), rankedPlayers);
+        if (storage.empty()) {
+            seedLeaderboard(dir.path(), rankedPlayers);
+        } else {
+            seedPostgresLeaderboard(storage, rankedPlayers);
+        }
         std::printf("seeded %d ranked players in %.0f ms\n", rankedPlayers,
                     millisecondsSince(seedStart));
     }
@@ -96,21 +131,20 @@ int main(int argc, char** argv) {
     // The child inherits the affinity it is started with.
     int cpus = static_cast<int>(std::thread::hardware_concurrency());
     std::vector<int> others;
-    if (serverCpu >= 0) {
-        pin({serverCpu});
-        for (int cpu = 0; cpu < cpus; ++cpu) {
-            if (cpu != serverCpu) others.push_back(cpu);
-        }
+    for (int cpu = 0; cpu < cpus; ++cpu) {
+        if (serverCpu < 0 || cpu < serverCpu || cpu >= serverCpu + servers) others.push_back(cpu);
     }
-    std::unique_ptr<ludo::testing::ServerProcess> server;
-    if (!externalPort) {
-        server = std::make_unique<ludo::testing::ServerProcess>(
-            std::vector<std::string>{"--backend-rate-limit", "1e9", "--backend-rate-burst", "1e9"},
-            dir.path());
+    std::vector<std::unique_ptr<ludo::testing::ServerProcess>> running;
+    std::vector<std::uint16_t> ports;
+    if (externalPort) ports.push_back(static_cast<std::uint16_t>(externalPort));
+    for (int i = 0; i < servers && !externalPort; ++i) {
+        if (serverCpu >= 0) pin({serverCpu + i});
+        std::vector<std::string> args{"--backend-rate-limit", "1e9", "--backend-rate-burst", "1e9"};
+        if (!storage.empty()) args.insert(args.end(), {"--storage", storage});
+        running.push_back(std::make_unique<ludo::testing::ServerProcess>(args, dir.path()));
+        ports.push_back(running.back()->backendPort());
     }
     if (serverCpu >= 0) pin(others);
-    const auto port =
-        externalPort ? static_cast<std::uint16_t>(externalPort) : server->backendPort();
 
     std::vector<PlayerLoad> loads(static_cast<std::size_t>(players));
     std::atomic<int> ready = 0;
@@ -119,7 +153,7 @@ int main(int argc, char** argv) {
     for (int p = 0; p < players; ++p) {
         threads.emplace_back([&, p] {
             PlayerLoad& load = loads[static_cast<std::size_t>(p)];
-            ludo::testing::TestHttpClient http(port);
+            ludo::testing::TestHttpClient http(ports[static_cast<std::size_t>(p) % ports.size()]);
             auto login = http.post("/v1/login", Json{{"titleId", "LUDO"},
                                                      {"deviceId", "load-" + std::to_string(p)},
                                                      {"createAccount", true}});
@@ -169,7 +203,7 @@ int main(int argc, char** argv) {
         failures += load.failures;
     }
 
-    ludo::testing::TestHttpClient http(port);
+    ludo::testing::TestHttpClient http(ports.front());
     auto login = http.post(
         "/v1/login", Json{{"titleId", "LUDO"}, {"deviceId", "reader"}, {"createAccount", true}});
     std::string ticket = login.json().value("sessionTicket", "");
@@ -184,7 +218,7 @@ int main(int argc, char** argv) {
         if (board.status != 200) ++failures;
         entries = board.json().value("entries", Json::array()).size();
     }
-    if (server) server->stop(SIGTERM);
+    for (auto& server : running) server->stop(SIGTERM);
 
     Json figures{
         {"players", players},
@@ -202,6 +236,8 @@ int main(int argc, char** argv) {
         {"leaderboard_top20_p99_ms", percentile(boardLatencies, 0.99)},
         {"failures", failures},
         {"server_cpu", serverCpu},
+        {"servers", servers},
+        {"storage", storage.empty() ? "sqlite" : "postgres"},
         // The per-player rate limit is lifted for the load; it would refuse most of it.
         {"rate_limited", false},
     };

@@ -1,5 +1,5 @@
-// The CPU time of one frame of the desktop game: logic and drawing into an offscreen
-// 720 x 1280 target with SDL's software renderer.
+// The CPU time of frames of the desktop game: logic and drawing into an offscreen
+// 720 x 1280 target with SDL's software renderer, in a match and in the menu.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,10 +10,93 @@
 #include "app/AssetFolder.h"
 #include "app/Frontend.h"
 #include "app/GameSession.h"
+#include "data/LDDataManager.h"
 #include "engine/AssetStore.h"
 #include "engine/Runtime.h"
+#include "match/LDGameController.h"
+#include "shell/LDButtonManager.h"
+#include "shell/LDPopupMenuController.h"
+#include "shell/LDPopupStatisticManager.h"
 
 namespace {
+
+using namespace TARN::LUDO;
+
+// The desktop game at its menu on a fresh profile, drawing offscreen.
+class DrawnMenu {
+public:
+    DrawnMenu()
+        : profile_(std::filesystem::temp_directory_path() /
+                   ("frame_bench_menu_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(profile_);
+        app::Frontend::Options options;
+        options.mode = app::Frontend::Mode::Offscreen;
+        options.pictures = [this](std::string_view name) { return store_->picture(name); };
+        frontend_ = std::make_unique<app::Frontend>(options);
+        store_ = &frontend_->runtime().assets();
+        app::loadAssetFolder(LUDO_ASSET_DIR, *store_);
+        app::GameSession::Options session;
+        session.menu = true;
+        session.profile = profile_;
+        game_ = std::make_unique<app::GameSession>(frontend_->runtime(), session, nullptr);
+        frame();
+        // The first launch opens the settings by themselves; out of the way.
+        if (LDPopupMenuController* menu = popups()) menu->CloseTopPopup();
+        for (int i = 0; i < 60; ++i) frame();
+    }
+    ~DrawnMenu() {
+        frontend_.reset();
+        game_.reset();
+        std::filesystem::remove_all(profile_);
+    }
+
+    void frame() {
+        frontend_->frame();
+        frontend_->draw();
+    }
+    eng::Runtime& runtime() { return frontend_->runtime(); }
+    LDPopupMenuController* popups() { return runtime().findObjectOfType<LDPopupMenuController>(); }
+
+private:
+    std::filesystem::path profile_;
+    eng::AssetStore* store_ = nullptr;
+    std::unique_ptr<app::Frontend> frontend_;
+    std::unique_ptr<app::GameSession> game_;
+};
+
+// One drawn frame of the menu as the setup list opens over it.
+void BM_MenuFrame(benchmark::State& state) {
+    DrawnMenu menu;
+    for (auto _ : state) {
+        menu.popups()->PopupStatisticManager->Show();
+        menu.frame();
+        state.PauseTiming();
+        menu.popups()->PopupStatisticManager->Close();
+        for (int i = 0; i < 30; ++i) menu.frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+// From the menu to a drawn Ludo board and back, as the play button and the way home do.
+void BM_SceneSwitch(benchmark::State& state) {
+    DrawnMenu menu;
+    for (auto _ : state) {
+        menu.runtime().findObjectOfType<LDButtonManager>()->NewGame();
+        menu.frame();
+        menu.frame();
+        if (menu.runtime().findObjectOfType<LDGameController>() == nullptr)
+            state.SkipWithError("no board");
+        menu.runtime().findObjectOfType<LDButtonManager>()->LoadMenuScene();
+        menu.frame();
+        menu.frame();
+        if (menu.popups() == nullptr) state.SkipWithError("no menu");
+        state.PauseTiming();
+        LDDataManager::deleteFileSaveGame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneSwitch)->Unit(benchmark::kMillisecond);
 
 void BM_MatchFrame(benchmark::State& state) {
     const auto profile =

@@ -1,9 +1,13 @@
 // Load generator for the realtime rooms: fills rooms of four members playing at a turn
 // game's pace (each member sends one remote call to all others every 3 s, the master sets a
 // 4 KB room property every 3 s), in growing stages, and measures the relay latency from
-// sender to receivers. Sender and receivers live in this process and share its steady
-// clock, so a latency is one subtraction. The server runs as a child process, optionally
-// pinned to one core.
+// sender to receivers. So that the figure is the server's and not the generator's, the
+// members are spread over several generator processes (each with a few threads), every
+// member sends on a fixed grid of times whatever the server answers, connections come from
+// several loopback source addresses, and the report says how busy the generator was and how
+// late its sends left. Sender and receiver read the same system-wide monotonic clock, so a
+// latency is one subtraction even across processes. The server runs as a child process,
+// optionally pinned to one core.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -18,6 +22,8 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <nlohmann/json.hpp>
+
+#include "platform/net/protocol/Protocol.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,15 +58,73 @@ std::int64_t nowNs() {
         .count();
 }
 
-// What every load thread collects; the main thread reads and resets it between windows.
+// Milliseconds in buckets of 10 us up to 2 s (the last bucket holds everything above).
+class Histogram {
+public:
+    static constexpr std::size_t kBuckets = 200'000;
+
+    void add(std::int64_t ns) {
+        auto bucket = static_cast<std::size_t>(std::max<std::int64_t>(0, ns / 10'000));
+        ++counts_[std::min(bucket, kBuckets - 1)];
+        ++total_;
+    }
+    void clear() {
+        std::fill(counts_.begin(), counts_.end(), 0);
+        total_ = 0;
+    }
+    void merge(const Histogram& other) {
+        for (std::size_t i = 0; i < kBuckets; ++i) counts_[i] += other.counts_[i];
+        total_ += other.total_;
+    }
+    std::uint64_t total() const { return total_; }
+    double percentileMs(double p) const {
+        if (total_ == 0) return 0;
+        auto rank = static_cast<std::uint64_t>(p * static_cast<double>(total_ - 1));
+        std::uint64_t seen = 0;
+        for (std::size_t i = 0; i < kBuckets; ++i) {
+            seen += counts_[i];
+            if (seen > rank) return static_cast<double>(i) / 100.0;
+        }
+        return static_cast<double>(kBuckets) / 100.0;
+    }
+    // "index:count" of the buckets in use, for the pipe to the coordinator.
+    std::string encode() const {
+        std::string text = std::to_string(total_);
+        for (std::size_t i = 0; i < kBuckets; ++i) {
+            if (counts_[i]) text += " " + std::to_string(i) + ":" + std::to_string(counts_[i]);
+        }
+        return text;
+    }
+    void decodeAdd(std::istringstream& in) {
+        std::uint64_t total = 0;
+        in >> total;
+        total_ += total;
+        std::string pair;
+        for (std::uint64_t seen = 0; seen < total && in >> pair;) {
+            auto colon = pair.find(':');
+            auto index = std::stoul(pair.substr(0, colon));
+            auto count = std::stoull(pair.substr(colon + 1));
+            counts_[std::min<std::size_t>(index, kBuckets - 1)] += count;
+            seen += count;
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> counts_ = std::vector<std::uint64_t>(kBuckets, 0);
+    std::uint64_t total_ = 0;
+};
+
+// What each load thread collects: relay latencies, and how late its sends left their slot.
 struct Stats {
     std::mutex mutex;
-    std::vector<double> latenciesMs;
-    std::uint64_t delivered = 0;
+    Histogram latency;
+    Histogram sendLag;
 };
 
 struct Shared {
-    std::uint16_t port = 0;
+    // The rooms port of each node; room r lives on node r % nodes.
+    std::vector<std::uint16_t> ports;
+    int sources = 1;
     std::atomic<int> joined{0};
     std::atomic<int> failed{0};
     std::atomic<int> connecting{0};
@@ -74,15 +138,32 @@ public:
 
     void start() {
         ++shared_.connecting;
-        tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), shared_.port);
-        ws_.next_layer().async_connect(endpoint, [self = shared_from_this()](auto ec) {
+        // Spread over 127.0.0.1..N, each with its own range of ephemeral ports.
+        auto& socket = ws_.next_layer();
+        boost::system::error_code error;
+        socket.open(tcp::v4(), error);
+        if (!error) {
+            auto source = asio::ip::address_v4(
+                0x7f000001u +
+                static_cast<unsigned>(rng_() % static_cast<unsigned>(shared_.sources)));
+            socket.bind(tcp::endpoint(source, 0), error);
+        }
+        if (error) return fail();
+        tcp::endpoint endpoint(
+            asio::ip::make_address("127.0.0.1"),
+            shared_.ports[static_cast<std::size_t>(room_) % shared_.ports.size()]);
+        socket.async_connect(endpoint, [self = shared_from_this()](auto ec) {
             if (ec) return self->fail();
             self->ws_.next_layer().set_option(tcp::no_delay(true));
             self->ws_.async_handshake("127.0.0.1", "/", [self](auto ec) {
                 if (ec) return self->fail();
                 self->ws_.text(true);
-                self->send(
-                    json{{"t", "hello"}, {"v", 1}, {"app", "room_load"}, {"version", "1"}}.dump());
+                self->send(json{
+                    {"t", "hello"},
+                    {"v", ludo::net::protocol::kVersion},
+                    {"app", "room_load"},
+                    {"version",
+                     "1"}}.dump());
                 self->read();
             });
         });
@@ -134,7 +215,8 @@ private:
             --shared_.connecting;
             ++shared_.joined;
             std::uniform_int_distribution<int> phase(0, 2999);
-            schedule(std::chrono::milliseconds(phase(rng_)));
+            slot_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(phase(rng_));
+            schedule();
         } else if (text.find("\"t\":\"master\"") != std::string_view::npos) {
             master_ = false;  // rooms here never lose members; nothing to hand over
         }
@@ -142,16 +224,24 @@ private:
 
     void record(std::int64_t ns) {
         std::lock_guard lock(stats_.mutex);
-        stats_.latenciesMs.push_back(static_cast<double>(ns) / 1e6);
-        ++stats_.delivered;
+        stats_.latency.add(ns);
     }
 
-    void schedule(std::chrono::steady_clock::duration after) {
-        timer_.expires_after(after);
+    // Sends leave on a fixed grid of slots, never later because an answer was slow; how
+    // late a send left its slot tells how loaded the generator itself is.
+    void schedule() {
+        timer_.expires_at(slot_);
         timer_.async_wait([self = shared_from_this()](auto ec) {
             if (ec || self->done_) return;
+            auto lag = std::chrono::steady_clock::now() - self->slot_;
+            {
+                std::lock_guard lock(self->stats_.mutex);
+                self->stats_.sendLag.add(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(lag).count());
+            }
             self->tick();
-            self->schedule(kPeriod);
+            self->slot_ += kPeriod;
+            self->schedule();
         });
     }
 
@@ -182,6 +272,7 @@ private:
 
     websocket::stream<tcp::socket> ws_;
     asio::steady_timer timer_;
+    std::chrono::steady_clock::time_point slot_;
     boost::beast::flat_buffer buffer_;
     std::deque<std::string> out_;
     bool writing_ = false;
@@ -192,13 +283,6 @@ private:
     Stats& stats_;
     int room_;
     std::mt19937 rng_;
-};
-
-struct Worker {
-    asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
-    Stats stats;
-    std::thread thread;
 };
 
 long rssBytes(pid_t pid) {
@@ -224,7 +308,7 @@ double cpuSeconds(pid_t pid) {
 }
 
 pid_t startServer(const std::string& path, int cpu, const std::filesystem::path& log,
-                  const std::filesystem::path& data) {
+                  const std::filesystem::path& data, const std::string& redis) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -236,6 +320,10 @@ pid_t startServer(const std::string& path, int cpu, const std::filesystem::path&
              {path, std::string("--port"), std::string("0"), std::string("--backend-port"),
               std::string("0"), std::string("--data-dir"), data.string()})
             args.push_back(a);
+        if (!redis.empty()) {
+            args.push_back("--redis");
+            args.push_back(redis);
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -245,14 +333,49 @@ pid_t startServer(const std::string& path, int cpu, const std::filesystem::path&
     return pid;
 }
 
-std::uint16_t waitForPort(const std::filesystem::path& log) {
+// The Redis that several nodes share, on a socket in `dir`, unpinned; -1 when it does not start.
+pid_t startRedis(const std::filesystem::path& dir) {
+    auto socket = dir / "redis.sock";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        std::vector<std::string> args{"redis-server",
+                                      "--port",
+                                      "0",
+                                      "--unixsocket",
+                                      socket.string(),
+                                      "--save",
+                                      "",
+                                      "--appendonly",
+                                      "no",
+                                      "--dir",
+                                      dir.string(),
+                                      "--logfile",
+                                      (dir / "redis.log").string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    for (int i = 0; i < 500; ++i) {
+        if (std::filesystem::exists(socket)) return pid;
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::uint16_t waitForPort(const std::filesystem::path& log, const std::string& service) {
     for (int i = 0; i < 500; ++i) {
         std::ifstream in(log);
         std::string line;
         while (std::getline(in, line)) {
             json j = json::parse(line, nullptr, false);
             if (j.is_object() && j.value("event", "") == "listening" &&
-                j.value("service", "") == "rooms")
+                j.value("service", "") == service)
                 return j.value("port", 0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -260,11 +383,120 @@ std::uint16_t waitForPort(const std::filesystem::path& log) {
     return 0;
 }
 
-double percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-    return v[k];
+// One generator process: its threads hold the members of every room r with
+// r % processes == index, and it answers the coordinator's commands, one line each:
+//   grow R   connect the rooms below R          -> "grown"
+//   reset    start a measuring window           -> "ok"
+//   report   the window's figures               -> "<latency histogram> | <lag histogram>"
+//   quit
+int runGenerator(int index, int processes, int threads, Shared& shared, int commandFd,
+                 int replyFd) {
+    struct Thread {
+        asio::io_context io;
+        asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+        Stats stats;
+        std::thread thread;
+    };
+    std::vector<std::unique_ptr<Thread>> pool;
+    for (int i = 0; i < threads; ++i) {
+        pool.push_back(std::make_unique<Thread>());
+        Thread* t = pool.back().get();
+        t->thread = std::thread([t] { t->io.run(); });
+    }
+    std::FILE* commands = ::fdopen(commandFd, "r");
+    std::FILE* replies = ::fdopen(replyFd, "w");
+    int rooms = 0;
+    int members = 0;
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    while (::getline(&line, &capacity, commands) > 0) {
+        std::istringstream command(line);
+        std::string verb;
+        command >> verb;
+        if (verb == "grow") {
+            int target = 0;
+            command >> target;
+            for (; rooms < target; ++rooms) {
+                if (rooms % processes != index) continue;
+                for (int seat = 0; seat < kRoomSize; ++seat, ++members) {
+                    // Connect in bounded waves so the listen backlog never overflows.
+                    while (shared.connecting.load() > 64)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    Thread& t = *pool[static_cast<std::size_t>(members) % pool.size()];
+                    int room = rooms;
+                    auto seed = static_cast<unsigned>(room * kRoomSize + seat);
+                    asio::post(t.io, [&t, &shared, room, seed] {
+                        std::make_shared<LoadClient>(t.io, shared, t.stats, room, seed)->start();
+                    });
+                }
+            }
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (shared.joined.load() + shared.failed.load() < members &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::fprintf(replies, "grown %d %d\n", shared.joined.load(), shared.failed.load());
+        } else if (verb == "reset") {
+            for (auto& t : pool) {
+                std::lock_guard lock(t->stats.mutex);
+                t->stats.latency.clear();
+                t->stats.sendLag.clear();
+            }
+            std::fprintf(replies, "ok\n");
+        } else if (verb == "report") {
+            Histogram latency, lag;
+            for (auto& t : pool) {
+                std::lock_guard lock(t->stats.mutex);
+                latency.merge(t->stats.latency);
+                lag.merge(t->stats.sendLag);
+            }
+            std::fprintf(replies, "%s | %s\n", latency.encode().c_str(), lag.encode().c_str());
+        } else {
+            break;
+        }
+        std::fflush(replies);
+    }
+    std::free(line);
+    for (auto& t : pool) {
+        t->work.reset();
+        t->io.stop();
+        t->thread.join();
+    }
+    return 0;
+}
+
+// The coordinator's end of one generator process.
+struct Generator {
+    pid_t pid = -1;
+    std::FILE* commands = nullptr;
+    std::FILE* replies = nullptr;
+
+    void send(const std::string& command) const {
+        std::fprintf(commands, "%s\n", command.c_str());
+        std::fflush(commands);
+    }
+    std::string reply() const {
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        std::string text;
+        if (::getline(&line, &capacity, replies) > 0) text = line;
+        std::free(line);
+        return text;
+    }
+};
+
+Generator spawnGenerator(int index, int processes, int threads, Shared& shared) {
+    int down[2], up[2];
+    if (::pipe(down) != 0 || ::pipe(up) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(down[1]);
+        ::close(up[0]);
+        std::_Exit(runGenerator(index, processes, threads, shared, down[0], up[1]));
+    }
+    ::close(down[0]);
+    ::close(up[1]);
+    return {pid, ::fdopen(down[1], "w"), ::fdopen(up[0], "r")};
 }
 
 }  // namespace
@@ -272,16 +504,28 @@ double percentile(std::vector<double>& v, double p) {
 int main(int argc, char** argv) {
     std::string server = LUDO_SERVER_PATH;
     int cpu = -1;
-    int threads = 6;
+    int nodes = 1;
+    int processes = 4;
+    int threads = 2;
+    int sources = 8;
     double windowSeconds = 6;
     double warmupSeconds = 3;
     double targetMs = 20;
-    std::vector<int> stages{2500, 5000, 10000, 12500, 15000, 17500, 20000};
+    std::vector<int> stages{2500, 5000, 10000, 12500, 15000, 17500, 19500};
     bool asJson = false;
     CLI::App app{"room_load: realtime rooms under a turn game's load"};
     app.add_option("--server", server, "ludo-server binary")->capture_default_str();
-    app.add_option("--cpu", cpu, "pin the server to this core (taskset); -1 leaves it free");
-    app.add_option("--threads", threads, "load generator threads")->capture_default_str();
+    app.add_option("--cpu", cpu,
+                   "pin the (first) server to this core, the next nodes to the next cores "
+                   "(taskset); -1 leaves them free");
+    app.add_option("--nodes", nodes, "ludo-server processes sharing the rooms through a Redis")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 8));
+    app.add_option("--processes", processes, "load generator processes")->capture_default_str();
+    app.add_option("--threads", threads, "threads per generator process")->capture_default_str();
+    app.add_option("--sources", sources, "loopback source addresses (127.0.0.1 up)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 250));
     app.add_option("--stages", stages, "connected members per stage")->delimiter(',');
     app.add_option("--window", windowSeconds, "seconds measured per stage")->capture_default_str();
     app.add_option("--warmup", warmupSeconds, "seconds of load before measuring")
@@ -299,101 +543,140 @@ int main(int argc, char** argv) {
 
     auto dir = std::filesystem::temp_directory_path() / ("room_load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    pid_t serverPid = startServer(server, cpu, dir / "server.log", dir / "data");
+    // Several nodes share a Redis, as a cluster does; every room lives on one node, which
+    // its members connect to, so the load is the rooms' plus the cluster's bookkeeping.
     Shared shared;
-    shared.port = waitForPort(dir / "server.log");
-    if (shared.port == 0) {
-        std::cerr << "room_load: the server did not start\n";
-        return 1;
+    shared.sources = sources;
+    pid_t redisPid = -1;
+    std::string redis;
+    if (nodes > 1) {
+        redisPid = startRedis(dir);
+        if (redisPid < 0) {
+            std::cerr << "room_load: redis-server did not start (scripts/setup installs it)\n";
+            return 1;
+        }
+        redis = "unix:" + (dir / "redis.sock").string();
     }
+    std::vector<pid_t> serverPids;
+    for (int node = 0; node < nodes; ++node) {
+        auto name = "node" + std::to_string(node);
+        serverPids.push_back(startServer(server, cpu < 0 ? -1 : cpu + node, dir / (name + ".log"),
+                                         dir / name, redis));
+        shared.ports.push_back(waitForPort(dir / (name + ".log"), "rooms"));
+        if (shared.ports.back() == 0) {
+            std::cerr << "room_load: the server did not start\n";
+            return 1;
+        }
+    }
+    auto serverCpuSeconds = [&] {
+        double total = 0;
+        for (pid_t pid : serverPids) total += cpuSeconds(pid);
+        return total;
+    };
+    auto serverRss = [&] {
+        long total = 0;
+        for (pid_t pid : serverPids) total += rssBytes(pid);
+        return total;
+    };
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    long baseRss = rssBytes(serverPid);
+    long baseRss = serverRss();
 
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (int i = 0; i < threads; ++i) {
-        workers.push_back(std::make_unique<Worker>());
-        Worker* w = workers.back().get();
-        w->thread = std::thread([w] { w->io.run(); });
-    }
+    std::vector<Generator> generators;
+    for (int i = 0; i < processes; ++i)
+        generators.push_back(spawnGenerator(i, processes, threads, shared));
+    auto broadcast = [&](const std::string& command) {
+        std::vector<std::string> replies;
+        for (auto& g : generators) g.send(command);
+        for (auto& g : generators) replies.push_back(g.reply());
+        return replies;
+    };
 
+    // Another load (bench/rooms_under_backend_load.sh) may write to the first node's backend.
+    std::printf("server: rooms port %u, backend port %u\n", shared.ports.front(),
+                waitForPort(dir / "node0.log", "backend"));
+    std::printf("nodes: %d; generator: %d processes x %d threads, %d source addresses, %u cores\n",
+                nodes, processes, threads, sources, std::thread::hardware_concurrency());
+    std::fflush(stdout);
     json stageReports = json::array();
     int maxPassing = 0;
     double passingRate = 0;
     double bytesPerMember = 0;
-    int members = 0;
     for (int target : stages) {
-        target -= target % kRoomSize;
-        // Connect in bounded waves so the listen backlog never overflows.
-        while (members < target) {
-            if (shared.connecting.load() > 256) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            Worker& w = *workers[static_cast<std::size_t>(members) % workers.size()];
-            int room = members / kRoomSize;
-            unsigned seed = static_cast<unsigned>(members);
-            asio::post(w.io, [&w, &shared, room, seed] {
-                std::make_shared<LoadClient>(w.io, shared, w.stats, room, seed)->start();
-            });
-            ++members;
+        int rooms = target / kRoomSize;
+        int joined = 0, failed = 0;
+        for (const auto& reply : broadcast("grow " + std::to_string(rooms))) {
+            std::istringstream in(reply);
+            std::string word;
+            int j = 0, f = 0;
+            in >> word >> j >> f;
+            joined += j;
+            failed += f;
         }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (shared.joined.load() + shared.failed.load() < members &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::duration<double>(warmupSeconds));
-        for (auto& w : workers) {
-            std::lock_guard lock(w->stats.mutex);
-            w->stats.latenciesMs.clear();
-            w->stats.delivered = 0;
-        }
+        broadcast("reset");
         auto begin = std::chrono::steady_clock::now();
-        double cpuBegin = cpuSeconds(serverPid);
+        double cpuBegin = serverCpuSeconds();
+        double redisBegin = redisPid > 0 ? cpuSeconds(redisPid) : 0;
+        std::vector<double> generatorCpuBegin;
+        for (auto& g : generators) generatorCpuBegin.push_back(cpuSeconds(g.pid));
         std::this_thread::sleep_for(std::chrono::duration<double>(windowSeconds));
+        auto replies = broadcast("report");
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        double cpuShare = (cpuSeconds(serverPid) - cpuBegin) / elapsed;
-        std::vector<double> all;
-        std::uint64_t delivered = 0;
-        for (auto& w : workers) {
-            std::lock_guard lock(w->stats.mutex);
-            all.insert(all.end(), w->stats.latenciesMs.begin(), w->stats.latenciesMs.end());
-            delivered += w->stats.delivered;
+        double cpuShare = (serverCpuSeconds() - cpuBegin) / elapsed;
+        double redisShare = redisPid > 0 ? (cpuSeconds(redisPid) - redisBegin) / elapsed : 0;
+        double generatorCpu = 0, busiestGenerator = 0;
+        for (std::size_t i = 0; i < generators.size(); ++i) {
+            double share = (cpuSeconds(generators[i].pid) - generatorCpuBegin[i]) / elapsed;
+            generatorCpu += share;
+            busiestGenerator = std::max(busiestGenerator, share / threads);
         }
-        long rss = rssBytes(serverPid);
-        int connected = shared.joined.load();
-        double p50 = percentile(all, 0.50);
-        double p99 = percentile(all, 0.99);
-        double rate = static_cast<double>(delivered) / elapsed;
-        double perMember = connected > 0 ? static_cast<double>(rss - baseRss) / connected : 0;
+        Histogram latency, lag;
+        for (const auto& reply : replies) {
+            auto bar = reply.find('|');
+            std::istringstream first(reply.substr(0, bar));
+            latency.decodeAdd(first);
+            std::istringstream second(reply.substr(bar + 1));
+            lag.decodeAdd(second);
+        }
+        long rss = serverRss();
+        double p50 = latency.percentileMs(0.50);
+        double p99 = latency.percentileMs(0.99);
+        double lagP99 = lag.percentileMs(0.99);
+        double rate = static_cast<double>(latency.total()) / elapsed;
+        double perMember = joined > 0 ? static_cast<double>(rss - baseRss) / joined : 0;
         std::printf(
             "members %6d  failed %4d  p50 %7.2f ms  p99 %7.2f ms  relayed %9.0f msg/s  "
-            "server cpu %5.1f%%  rss %7.1f MiB (%.0f B/member)\n",
-            connected, shared.failed.load(), p50, p99, rate, cpuShare * 100,
-            static_cast<double>(rss) / (1 << 20), perMember);
+            "server cpu %5.1f%%  rss %7.1f MiB (%.0f B/member)  generator cpu %5.1f%% "
+            "(busiest process %4.1f%% per thread) send lag p99 %6.2f ms  redis cpu %4.1f%%\n",
+            joined, failed, p50, p99, rate, cpuShare * 100, static_cast<double>(rss) / (1 << 20),
+            perMember, generatorCpu * 100, busiestGenerator * 100, lagP99, redisShare * 100);
         std::fflush(stdout);
-        stageReports.push_back({{"members", connected},
-                                {"failed", shared.failed.load()},
+        stageReports.push_back({{"members", joined},
+                                {"failed", failed},
                                 {"p50_ms", p50},
                                 {"p99_ms", p99},
                                 {"messages_per_second", rate},
                                 {"server_cpu_share", cpuShare},
+                                {"redis_cpu_share", redisShare},
                                 {"server_rss_bytes", rss},
-                                {"server_bytes_per_member", perMember}});
-        if (p99 >= targetMs || shared.failed.load() > 0) break;
-        maxPassing = connected;
+                                {"server_bytes_per_member", perMember},
+                                {"generator_cpu_share", generatorCpu},
+                                {"generator_busiest_process_thread_share", busiestGenerator},
+                                {"generator_send_lag_p99_ms", lagP99}});
+        if (p99 >= targetMs || failed > 0) break;
+        maxPassing = joined;
         passingRate = rate;
         bytesPerMember = perMember;
     }
 
-    for (auto& w : workers) w->work.reset();
-    ::kill(serverPid, SIGKILL);
-    for (auto& w : workers) {
-        w->io.stop();
-        w->thread.join();
+    for (auto& g : generators) g.send("quit");
+    for (auto& g : generators) ::waitpid(g.pid, nullptr, 0);
+    if (redisPid > 0) serverPids.push_back(redisPid);
+    for (pid_t pid : serverPids) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
-    int status = 0;
-    ::waitpid(serverPid, &status, 0);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 
@@ -405,6 +688,9 @@ int main(int argc, char** argv) {
                     {"server_bytes_per_member", std::llround(bytesPerMember)},
                     {"messages_per_second", std::llround(passingRate)},
                     {"server_cpu", cpu},
+                    {"nodes", nodes},
+                    {"generator_processes", processes},
+                    {"generator_threads", threads},
                     {"stages", stageReports}};
         std::printf("%s\n", report.dump().c_str());
     }

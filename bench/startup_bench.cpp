@@ -16,7 +16,7 @@ void BM_LoadBundles(benchmark::State& state) {
     LDLoadingPage::StreamingAssets = std::filesystem::path(LUDO_ASSET_DIR) / "StreamingAssets";
     auto* page = runner.runtime().createObject("LoadingPage")->add<LDLoadingPage>();
     std::uintmax_t total = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(LDLoadingPage::StreamingAssets))
+    for (const auto& entry : std::filesystem::directory_iterator(*LDLoadingPage::StreamingAssets))
         total += entry.file_size();
     for (auto _ : state) {
         runner.runtime().assets().clear();
@@ -25,7 +25,7 @@ void BM_LoadBundles(benchmark::State& state) {
             state.SkipWithError("the bundles did not load; build the ludo_assets target first");
             break;
         }
-        benchmark::DoNotOptimize(LDLoadingPage::SceneMenu.data());
+        benchmark::DoNotOptimize(LDLoadingPage::SceneMenu->data());
     }
     state.counters["bundle_bytes"] = static_cast<double>(total);
     state.counters["bundle_MB"] = static_cast<double>(total) / (1024.0 * 1024.0);

@@ -117,7 +117,7 @@ void LDChessController::RunMP() {
 eng::Routine LDChessController::MoveChess(std::vector<LDChessboradIndex*> nextStep,
                                           LDChessManager* chessManager, float time) {
     if (nextStep.empty() || chessboardController == nullptr) co_return;
-    LDChessboardController* board = chessboardController;
+    LDChessboardController* board = chessboardController.get();
     IsWalking = true;
     board->DenyRunChess(chessManager->ColorEnum);
     CanvasOrder = 1000;

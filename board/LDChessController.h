@@ -5,6 +5,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -29,13 +30,14 @@ public:
     // Seconds per step of a walk (Aeroplane walks 1.5 times faster).
     static constexpr float kStepTime = 0.15f;
     // Hears of every walk that ended, after the board recorded it (tools and checks);
-    // empty by default.
-    static inline std::function<void(LDChessController&)> MoveObserver;
+    // empty by default. Each game context has its own.
+    static inline eng::PerGame<std::function<void(LDChessController&)>> MoveObserver;
 
-    LDChessboardController* chessboardController = nullptr;
+    eng::Handle<LDChessboardController> chessboardController;
+    // The token's record, kept in the board's list for as long as the board lives.
     LDChessManager* ChessManager = nullptr;
     // Parts of the token's picture, when it has them: tap area, animator, pointer, glow,
-    // and the burst shown where it dies (a template).
+    // and the burst shown where it dies (a template); they live and die with the token.
     eng::Button* button = nullptr;
     eng::Animator* Anim = nullptr;
     eng::GameObject* Arrow = nullptr;

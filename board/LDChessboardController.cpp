@@ -6,6 +6,7 @@
 #include "board/LDBoardHooks.h"
 #include "board/LDChessController.h"
 #include "board/LDDiceController.h"
+#include "board/LDUIBoardPictures.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Button.h"
@@ -21,8 +22,12 @@ using eng::GameObject;
 // The constants depend only on the rule set and the table, so they are read again only when
 // one of the two has changed.
 const LDChessboardController::Constants& LDChessboardController::constants() const {
-    const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
-    const int table = LDBetteryManager::getCurrentTableIndex();
+    if (constants_.currentRule == nullptr) {
+        constants_.currentRule = &*LDBetteryManager::RuleCurrent;
+        constants_.currentTable = &*LDBetteryManager::TableCurrent;
+    }
+    const LDRuleEnum rule = *constants_.currentRule;
+    const int table = *constants_.currentTable;
     if (constants_.valid && constants_.rule == rule && constants_.table == table) return constants_;
     const std::vector<int> maxes = LDConfig::GAMEPLAY::KEY_INDEX_MAX();
     const std::vector<std::vector<int>> starts = LDConfig::GAMEPLAY::KEY_INDEX_START();
@@ -145,6 +150,7 @@ void LDChessboardController::LoadIndexHorse() {
             token->CountWalk = -1;
             slot->SettingSpriteOnIndex(token);
             token->Controller()->LoadChessUI(this);
+            LDUIChessboardController::DressToken(*token);
             list.List.push_back(token);
         }
         ListHouse[i].TurnEnum = colour;

@@ -29,7 +29,8 @@ class LDDiceController;
 // the match settings and the throw from the dice.
 class LDChessboardController : public eng::Behaviour {
 public:
-    // Parent of all token objects.
+    // Parent of all token objects; like the roots of the cells below, part of the board's
+    // own subtree, living and dying with it.
     eng::GameObject* ChessContainer = nullptr;
     eng::Handle<LDDiceController> Dice;
     eng::Handle<LDBoardMatch> GameLogicController;
@@ -154,6 +155,10 @@ public:
 private:
     struct Constants {
         bool valid = false;
+        // Where the board's game keeps its rule and table: read on every rule check, and
+        // a board never changes games.
+        const LDRuleEnum* currentRule = nullptr;
+        const int* currentTable = nullptr;
         LDRuleEnum rule = LDRuleEnum::INDIA;
         int table = 0;
         int max = 0;

@@ -7,6 +7,7 @@
 #include "board/LDChessController.h"
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
+#include "board/LDUIBoardPictures.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/GameObject.h"
@@ -54,7 +55,7 @@ void LDChessboradIndex::kickOccupant(LDChessManager* arriving) {
 }
 
 void LDChessboradIndex::passTurn(LDChessManager* mover) {
-    const LDChessboardController* board = mover->Controller()->chessboardController;
+    const LDChessboardController* board = mover->Controller()->chessboardController.get();
     if (board != nullptr && board->GameLogicController) board->GameLogicController->AdvanceTurn();
 }
 
@@ -82,6 +83,7 @@ void LDChessboradIndex::SetFillIndia(LDChessManager* chessManager) {
     stackArrival(chessManager);
     if (chessManager->StateEnum == LDChessStateEnum::END) {
         LDBoardHooks::Play(LDSoundEnum::WIN_CHESS);
+        if (auto* ui = chessManager->gameObject()->get<LDUIChessController>()) ui->LoadUIWin();
         controller->Animation_End();
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Clock.h"
+#include "engine/Context.h"
 #include "engine/Random.h"
 
 namespace TARN::LUDO {
@@ -14,8 +15,7 @@ LDController::LDController()
       _LDListNormal{LDType::_ONE, LDType::_TWO, LDType::_THREE, LDType::_FOUR, LDType::_FIVE} {}
 
 LDController* LDController::Instance() {
-    static LDController instance;
-    return &instance;
+    return &eng::Context::current().get<LDController>();
 }
 
 void LDController::Initialize() {

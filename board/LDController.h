@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -29,6 +30,7 @@ public:
     std::vector<LDType> _LDListNormal;
 
 private:
+    friend class eng::Context;
     LDController();
     std::uint64_t nextSeed();
 };

@@ -22,6 +22,7 @@ class LDDiceManager;
 // the face (uniformly, from the allowed faces, or with the lucky bias) and keeps it.
 class LDDiceController : public eng::Behaviour {
 public:
+    // The dice's own parts, which live and die with it.
     LDDiceManager* Dice01 = nullptr;
     // The tap area.
     eng::Button* This = nullptr;

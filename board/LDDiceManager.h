@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -27,8 +28,8 @@ public:
     // The face the picture shows now, 1..6.
     int ShownFace = 1;
 
-    static inline int Count = 0;
-    static inline int _SeedMix = 0;
+    // Each game context has its own.
+    static inline eng::PerGame<int> _SeedMix{0};
 
     void awake() override;
 

@@ -90,7 +90,8 @@ set(LUDO_GAME_LAYERS core data services board match online rewards shell)
 # tests on top of it.
 function(ludo_game_libraries)
     set(below ludo_engine nlohmann_json::nlohmann_json)
-    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform)
+    foreach(lib ludo_platform_net ludo_platform_backend ludo_platform_ads ludo_platform_purchase
+                ludo_platform)
         if(TARGET ${lib})
             list(APPEND below ${lib})
         endif()
@@ -112,15 +113,20 @@ function(ludo_game_libraries)
     target_link_libraries(ludo_game INTERFACE ${below})
 endfunction()
 
-# ludo_test_folder(<name> <dir> DEPS ...): one GoogleTest program of every *_test.cpp in <dir>.
+# ludo_test_folder(<name> <dir> DEPS ... [PROPERTIES ...]): one GoogleTest program of every
+# *_test.cpp in <dir>; PROPERTIES are set on each of its tests (fixtures, environment).
 function(ludo_test_folder name dir)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
     if(NOT sources)
         return()
     endif()
     ludo_target(${name} PROGRAM ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    set(properties)
+    if(ARG_PROPERTIES)
+        set(properties PROPERTIES ${ARG_PROPERTIES})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()

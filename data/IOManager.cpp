@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/Encrypt.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
@@ -11,9 +12,9 @@ namespace TARN::CORE {
 
 namespace {
 
+// Each game context holds its own instance.
 std::unique_ptr<IOManager>& instanceSlot() {
-    static std::unique_ptr<IOManager> instance;
-    return instance;
+    return eng::Context::current().get<std::unique_ptr<IOManager>>();
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ bool IOManager::ready(std::string_view key) {
 
 const std::string& IOManager::StoredName(std::string_view key) {
     auto it = names_.find(key);
-    if (it == names_.end()) it = names_.emplace(std::string(key), ScrambleKey(key, buildId_)).first;
+    if (it == names_.end())
+        it = names_.emplace(std::string(key), ScrambleKey(key, *buildId_)).first;
     return it->second;
 }
 

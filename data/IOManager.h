@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/Context.h"
+
 namespace eng {
 class SettingsStore;
 }
@@ -31,7 +33,7 @@ public:
     // service's WebConfig::InitPhoneInfos() supplies it, and until then the store refuses
     // to work.
     static void SetBuildID(std::string_view buildId) { buildId_ = buildId; }
-    static bool HasBuildID() { return !buildId_.empty(); }
+    static bool HasBuildID() { return !buildId_->empty(); }
 
     bool Set(std::string_view key, std::int32_t value, bool save = false);
     bool Set(std::string_view key, bool value, bool save = false);
@@ -56,7 +58,7 @@ public:
     const std::string& StoredName(std::string_view key);
 
 private:
-    static inline std::string buildId_;
+    static inline eng::PerGame<std::string> buildId_;
     // Lookups by string_view without building a std::string.
     struct NameHash {
         using is_transparent = void;

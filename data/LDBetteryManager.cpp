@@ -30,8 +30,7 @@ LDBetteryManager::LDBetteryManager() {
 
 LDBetteryManager* LDBetteryManager::getInstance() {
     if (Instance == nullptr) {
-        static LDBetteryManager instance;
-        Instance = &instance;
+        Instance = &eng::Context::current().get<LDBetteryManager>();
         Current = firstBet();
         RuleCurrent = LDRuleEnum::INDIA;
         IsLoadingShow = false;

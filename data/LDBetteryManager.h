@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -42,17 +43,19 @@ public:
     // Installed by the match layer, which owns the turn order and the opponent pools.
     static inline void (*TableIndexChanged)(int tableIndex) = nullptr;
 
-    static inline LDBetteryManager* Instance = nullptr;
-    static inline std::int64_t Current = 50;
-    static inline bool isOnline = false;
-    static inline bool IsLoadingShow = false;
-    static inline bool IsWin = false;
-    static inline LDRuleEnum RuleCurrent = LDRuleEnum::INDIA;
-    static inline int TableCurrent = 2;
-    static inline int ChessCountCurrent = 2;
-    static inline float PercentRandom = 0;
+    // Each game context holds its own settings.
+    static inline eng::PerGame<LDBetteryManager*> Instance{nullptr};
+    static inline eng::PerGame<std::int64_t> Current{50};
+    static inline eng::PerGame<bool> isOnline{false};
+    static inline eng::PerGame<bool> IsLoadingShow{false};
+    static inline eng::PerGame<bool> IsWin{false};
+    static inline eng::PerGame<LDRuleEnum> RuleCurrent{LDRuleEnum::INDIA};
+    static inline eng::PerGame<int> TableCurrent{2};
+    static inline eng::PerGame<int> ChessCountCurrent{2};
+    static inline eng::PerGame<float> PercentRandom{0};
 
 private:
+    friend class eng::Context;
     LDBetteryManager();
 };
 

@@ -49,14 +49,18 @@ IOManager& io() {
     return IOManager::Instance();
 }
 
+// What a run has read, kept per game context.
+struct ReadThisRun {
+    std::unordered_set<std::string> reportedKeys;
+    std::optional<std::int32_t> identifierDaily;
+};
+
 std::unordered_set<std::string>& reportedKeys() {
-    static std::unordered_set<std::string> keys;
-    return keys;
+    return eng::Context::current().get<ReadThisRun>().reportedKeys;
 }
 
 std::optional<std::int32_t>& identifierDaily() {
-    static std::optional<std::int32_t> value;
-    return value;
+    return eng::Context::current().get<ReadThisRun>().identifierDaily;
 }
 
 // A hand-edited or damaged value is reported once per run, then quietly read as default.
@@ -684,6 +688,14 @@ void LDDataManager::setTicksRewardWeekly(std::int64_t ticks) {
     storeNumber(KEY_TICK_REWARD_WEEKLY, ticks);
 }
 
+std::int64_t LDDataManager::getWeekRewardWeekly() {
+    return storedNumber<std::int64_t>(KEY_WEEK_REWARD_WEEKLY).value_or(-1);
+}
+
+void LDDataManager::setWeekRewardWeekly(std::int64_t mondayTicks) {
+    storeNumber(KEY_WEEK_REWARD_WEEKLY, mondayTicks);
+}
+
 std::vector<std::int32_t> LDDataManager::GetSaveDayWeekly() {
     return GetListSaveDayOfWeekly().lsDayOfWeek;
 }
@@ -724,6 +736,14 @@ std::int32_t LDDataManager::getDaySpin() {
 
 void LDDataManager::setDaySpin(std::int32_t dayOfMonth) {
     storeNumber(KEY_FISRT_PLAY_TODAY, dayOfMonth);
+}
+
+std::int64_t LDDataManager::getDateSpin() {
+    return storedNumber<std::int64_t>(KEY_DATE_SPIN).value_or(-1);
+}
+
+void LDDataManager::setDateSpin(std::int64_t dateTicks) {
+    storeNumber(KEY_DATE_SPIN, dateTicks);
 }
 
 std::int32_t LDDataManager::getOutOfMoveSpin() {

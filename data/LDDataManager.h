@@ -11,6 +11,7 @@
 #include "data/SaveBuySkin.h"
 #include "data/SaveCheckDayOfWeekly.h"
 #include "data/SaveDayOfWeekly.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -65,10 +66,15 @@ public:
     static constexpr std::string_view KEY_LAST_REWARD_DICE = "KEY_LAST_REWARD_DICE";
     static constexpr std::string_view KEY_TICK_REWARD_WEEKLY = "KEY_TICK_REWARD_WEEKLY";
     static constexpr std::string_view KEY_SAVE_LIST_DAY_OF_WEEKLY = "KEY_SAVE_LIST_DAY_OF_WEEKLY";
+    // Ticks of the Monday that begins the week the stored day states belong to.
+    static constexpr std::string_view KEY_WEEK_REWARD_WEEKLY = "KEY_WEEK_REWARD_WEEKLY";
     static constexpr std::string_view KEY_SAVE_CHECK_LIST_DAY_OF_WEEKLY =
         "KEY_SAVE_CHECK_LIST_DAY_OF_WEEKLY";
     static constexpr std::string_view KEY_FISRT_PLAY_TODAY = "KEY_FISRT_PLAY_TODAY";
     static constexpr std::string_view KEY_OUT_OF_MOVE_SPIN = "KEY_OUT_OF_MOVE_SPIN";
+    // Ticks of the date on which the current spin day began (the day of the month alone
+    // cannot tell a clock set back).
+    static constexpr std::string_view KEY_DATE_SPIN = "KEY_DATE_SPIN";
     static constexpr std::string_view KEY_GET_TURN_SPIN = "KEY_GET_TURN_SPIN";
     static constexpr std::string_view KEY_NUMBER_SPIN = "KEY_NUMBER_SPIN";
     static constexpr std::string_view KEY_IDENTIFIER_DAILY = "KEY_IDENTIFIER_DAILY";
@@ -84,13 +90,14 @@ public:
     static constexpr std::size_t kHistorySize = 20;
 
     // 1 picks the male name and avatar lists, 0 the female ones; drawn at start-up.
-    static inline std::int32_t Gender = 0;
+    static inline eng::PerGame<std::int32_t> Gender{0};
 
     // Later subsystems, installed when they start; a missing one is skipped (no upload,
     // no republishing, as in offline mode).
-    static inline LDProfileCloud* Cloud = nullptr;
-    static inline LDProfileNetwork* Network = nullptr;
-    static inline LDProfileScreens* Screens = nullptr;
+    // Each game context has its own.
+    static inline eng::PerGame<LDProfileCloud*> Cloud{nullptr};
+    static inline eng::PerGame<LDProfileNetwork*> Network{nullptr};
+    static inline eng::PerGame<LDProfileScreens*> Screens{nullptr};
 
     // Forgets what was read in this run (the scheduled reminder identifier and the keys
     // already reported as unreadable), as a new run would (tests).
@@ -218,6 +225,9 @@ public:
     // -1 never claimed, 0 expired, else local ticks of the claim.
     static std::int64_t getTicksRewardWeekly();
     static void setTicksRewardWeekly(std::int64_t ticks);
+    // -1 when no week was recorded yet.
+    static std::int64_t getWeekRewardWeekly();
+    static void setWeekRewardWeekly(std::int64_t mondayTicks);
     static std::vector<std::int32_t> GetSaveDayWeekly();
     static void SetSaveDayWeekly(const std::vector<std::int32_t>& days);
     static SaveDayOfWeekly GetListSaveDayOfWeekly();
@@ -229,6 +239,9 @@ public:
 
     static std::int32_t getDaySpin();
     static void setDaySpin(std::int32_t dayOfMonth);
+    // -1 when no date was recorded.
+    static std::int64_t getDateSpin();
+    static void setDateSpin(std::int64_t dateTicks);
     static std::int32_t getOutOfMoveSpin();
     static void setOutOfMoveSpin(std::int32_t used);
     static bool getTurnSpin();

@@ -74,8 +74,8 @@ void LDKeyValueJson::Load() {
 }
 
 void LDKeyValueJson::Unload() {
-    subKeyValues.clear();
-    subKeyNameBot.clear();
+    subKeyValues->clear();
+    subKeyNameBot->clear();
     textsLoaded_ = false;
     namesLoaded_ = false;
 }

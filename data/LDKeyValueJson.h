@@ -8,6 +8,7 @@
 
 #include "data/SubKeyValueJson.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 
 namespace eng {
 class Text;
@@ -20,12 +21,13 @@ namespace TARN::LUDO {
 // their own English texts when it is false.
 class LDKeyValueJson : public eng::Behaviour {
 public:
-    static inline std::vector<SubKeyValueJson> subKeyValues;
-    static inline std::vector<SubKeyValueJson> subKeyNameBot;
+    static inline eng::PerGame<std::vector<SubKeyValueJson>> subKeyValues;
+    static inline eng::PerGame<std::vector<SubKeyValueJson>> subKeyNameBot;
 
     // The text of a named text asset of the data bundle, or nothing; the start-up screen
     // installs it once the bundles are loaded.
-    static inline std::function<std::optional<std::string>(std::string_view)> LanguageSource;
+    static inline eng::PerGame<std::function<std::optional<std::string>(std::string_view)>>
+        LanguageSource;
 
     // Profile values of the language setting and the text asset each one selects.
     static constexpr std::string_view kEnglish = "ENGLISH";
@@ -44,8 +46,8 @@ public:
     static void GetNameBotForGame(eng::Text* text, std::string_view key);
 
 private:
-    static inline bool textsLoaded_ = false;
-    static inline bool namesLoaded_ = false;
+    static inline eng::PerGame<bool> textsLoaded_{false};
+    static inline eng::PerGame<bool> namesLoaded_{false};
 };
 
 }  // namespace TARN::LUDO

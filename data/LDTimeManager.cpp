@@ -5,6 +5,7 @@
 
 #include "data/LDDataManager.h"
 #include "engine/Clock.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 
 namespace TARN::LUDO {
@@ -18,9 +19,9 @@ constexpr std::int64_t kTicksPerSecond = eng::Clock::kTicksPerSecond;
 constexpr std::int64_t kTicksAtUnixEpoch = eng::Clock::kTicksAtUnixEpoch;
 constexpr double kSixHours = 6 * 3600.0;
 
+// Each game context holds its own instance.
 std::unique_ptr<LDTimeManager>& instanceSlot() {
-    static std::unique_ptr<LDTimeManager> instance;
-    return instance;
+    return eng::Context::current().get<std::unique_ptr<LDTimeManager>>();
 }
 
 // Reads a whole number of minDigits..maxDigits digits at pos.

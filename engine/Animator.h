@@ -31,6 +31,7 @@ public:
     bool hasBool(std::string_view name) const { return lookup(name, Kind::Bool) != nullptr; }
     void setInteger(std::string_view name, int value) { slot(name, Kind::Integer).number = value; }
     int getInteger(std::string_view name) const;
+    bool hasInteger(std::string_view name) const { return lookup(name, Kind::Integer) != nullptr; }
     void setFloat(std::string_view name, double value) { slot(name, Kind::Float).number = value; }
     double getFloat(std::string_view name) const;
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "engine/Context.h"
+
 namespace eng {
 
 namespace {
@@ -11,7 +13,10 @@ SystemClock& systemClock() {
     return clock;
 }
 
-Clock* installed = nullptr;
+// The clock a game installed, kept in its context.
+struct InstalledClock {
+    Clock* clock = nullptr;
+};
 
 }  // namespace
 
@@ -28,11 +33,12 @@ std::int64_t Clock::localTicks() const {
 }
 
 Clock& Clock::current() {
+    Clock* installed = Context::current().get<InstalledClock>().clock;
     return installed ? *installed : systemClock();
 }
 
 void Clock::install(Clock* clock) {
-    installed = clock;
+    Context::current().get<InstalledClock>().clock = clock;
 }
 
 double SystemClock::monotonicSeconds() const {

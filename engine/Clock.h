@@ -29,9 +29,11 @@ public:
     // Ticks at 1 January 1970: days from year 1 to 1970 in the proleptic Gregorian calendar.
     static constexpr std::int64_t kTicksAtUnixEpoch = 719162LL * 86400 * kTicksPerSecond;
 
-    // The clock everything uses; the system clock until a test installs another.
+    // The clock everything in the current context uses; the system clock until a test or
+    // a runner installs another.
     static Clock& current();
-    // Installs a clock (not owned) or, with nullptr, the system clock again.
+    // Installs a clock (not owned) in the current context or, with nullptr, the system
+    // clock again.
     static void install(Clock* clock);
 };
 

@@ -115,13 +115,17 @@ public:
         }
         return nullptr;
     }
+    // The component the screen gave the object, or a new one.
+    template <class T>
+    T* getOrAdd() {
+        T* found = get<T>();
+        return found != nullptr ? found : add<T>();
+    }
     // The component T of the direct child of that name, the child or the component made
     // when missing: a behaviour takes the part its screen laid out, or a bare one.
     template <class T>
     T* partOrNew(std::string_view name) {
-        GameObject* part = childOrNew(name);
-        if (T* laidOut = part->get<T>()) return laidOut;
-        return part->add<T>();
+        return childOrNew(name)->getOrAdd<T>();
     }
     template <class T>
     std::vector<T*> getAll() const {

@@ -1,5 +1,7 @@
 #include "engine/MainThreadQueue.h"
 
+#include "engine/Context.h"
+
 namespace eng {
 
 void MainThreadQueue::post(Task task) {
@@ -23,8 +25,7 @@ bool MainThreadQueue::empty() const {
 }
 
 MainThreadQueue& MainThreadQueue::main() {
-    static MainThreadQueue queue;
-    return queue;
+    return Context::current().get<MainThreadQueue>();
 }
 
 }  // namespace eng

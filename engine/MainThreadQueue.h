@@ -19,7 +19,8 @@ public:
     std::size_t drain();
     bool empty() const;
 
-    // The queue the engine drains each frame.
+    // The queue the current context's runtime drains each frame. Workers post to the
+    // queue they were handed, never to main() of their own thread.
     static MainThreadQueue& main();
 
 private:

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/Context.h"
+
 namespace eng {
 
 namespace {
@@ -62,11 +64,18 @@ float Random::range(float min, float max) {
     return result > min ? min : (result < max ? max : result);
 }
 
+namespace {
+
+// A different sequence every launch unless a test or the runner reseeds it.
+struct SharedRandom {
+    Random random{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                  std::random_device{}()};
+};
+
+}  // namespace
+
 Random& Random::shared() {
-    // A different sequence every launch unless a test or the runner reseeds it.
-    static Random random((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
-                         std::random_device{}());
-    return random;
+    return Context::current().get<SharedRandom>().random;
 }
 
 }  // namespace eng

@@ -22,7 +22,7 @@ public:
 
     std::uint64_t next();
 
-    // The process-wide instance the game draws from; tests reseed it.
+    // The instance the current context's game draws from; tests and runners reseed it.
     static Random& shared();
 
 private:

@@ -25,18 +25,21 @@ struct FrameScope {
 
 }  // namespace
 
-Runtime* Runtime::current_ = nullptr;
-
-Runtime::Runtime() : previous_(current_), scheduler_(time_), tweens_(time_) {
+Runtime::Runtime()
+    : context_(Context::current()),
+      previous_(context_.runtime_),
+      queue_(MainThreadQueue::main()),
+      scheduler_(time_),
+      tweens_(time_) {
     time_.begin(Clock::current().monotonicSeconds());
-    current_ = this;
+    context_.runtime_ = this;
 }
 
 Runtime::~Runtime() {
     // Hooks that run while tearing down may create objects; those go too.
     while (!roots_.empty()) destroyNow(roots_.back().get());
     scheduler_.stopEverything();
-    current_ = previous_;
+    context_.runtime_ = previous_;
 }
 
 Runtime& Runtime::of(const Object* object) {
@@ -47,8 +50,9 @@ Runtime& Runtime::of(const Object* object) {
 }
 
 Runtime& Runtime::current() {
-    if (current_ == nullptr) throw std::logic_error("no eng::Runtime exists");
-    return *current_;
+    Runtime* runtime = tryCurrent();
+    if (runtime == nullptr) throw std::logic_error("no eng::Runtime exists");
+    return *runtime;
 }
 
 GameObject* Runtime::createObject(std::string name, GameObject* parent) {
@@ -274,7 +278,7 @@ void Runtime::runList(int list) {
 void Runtime::step() {
     FrameScope frame(inFrame_);
     time_.beginFrame(Clock::current().monotonicSeconds());
-    MainThreadQueue::main().drain();
+    queue_.drain();
     runStarts();
     while (time_.nextFixedStep()) {
         // With no fixed updates and nothing to start, a step runs no code: the fixed clock

@@ -12,6 +12,7 @@
 #include "engine/AssetStore.h"
 #include "engine/Behaviour.h"
 #include "engine/BehaviourList.h"
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
@@ -22,9 +23,12 @@
 
 namespace eng {
 
+class MainThreadQueue;
+
 // The world the game runs in: the object tree, the frame loop, time, routines and
-// scenes. One runtime is current at a time (the newest alive); the waits and the free
-// functions given no object use it.
+// scenes. It belongs to the context current when it was made and ends before it; in each
+// context one runtime is current (the newest alive), and the waits and the free functions
+// given no object use it.
 //
 // One frame (step): read the clock; drain the main-thread queue; start what is new;
 // fixed steps; updates; tweens; due routines; late updates; end-of-frame routines;
@@ -39,7 +43,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime& current();
-    static Runtime* tryCurrent() { return current_; }
+    static Runtime* tryCurrent() { return Context::current().runtime_; }
     // The runtime the object lives in; the current one for no object.
     static Runtime& of(const Object* object);
 
@@ -163,8 +167,10 @@ private:
     void performLoad(const std::string& name);
     GameObject* cloneTree(const GameObject& original, GameObject* parent);
 
-    static Runtime* current_;
+    Context& context_;
     Runtime* previous_;
+    // The context's queue, drained every frame.
+    MainThreadQueue& queue_;
 
     Time time_;
     Scheduler scheduler_;

@@ -7,14 +7,15 @@
 
 namespace eng {
 
-// A viewport (this object's rectangle) onto a larger content object. The content's
-// local position is the scroll state: (0, 0) shows its start, the top-left corner;
-// scrolling down raises y. The normalized position is 0..1 on each axis with (0, 1) at
-// the start, as list screens expect.
+// A viewport (this object's rectangle) onto a larger content object. The content
+// position is the scroll state, an offset from the start: (0, 0) shows the content's
+// top-left corner at the viewport's; scrolling down raises y. The normalized position is 0..1 on
+// each axis with (0, 1) at the start, as list screens expect.
 class ScrollRect : public Behaviour {
 public:
     GameObject* content() const { return content_.get(); }
-    void setContent(GameObject* content) { content_ = content; }
+    // Attached content shows from its start.
+    void setContent(GameObject* content);
     bool horizontal() const { return horizontal_; }
     void setHorizontal(bool on) { horizontal_ = on; }
     bool vertical() const { return vertical_; }
@@ -30,6 +31,8 @@ public:
     void scrollToStart() { setContentPosition({0, 0}); }
 
 private:
+    Vec2 startCentre() const;
+
     Handle<GameObject> content_;
     bool horizontal_ = false;
     bool vertical_ = true;

@@ -1,5 +1,6 @@
 #include "engine/SettingsStore.h"
 
+#include "engine/Context.h"
 #include "engine/Log.h"
 
 #include <fcntl.h>
@@ -20,7 +21,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-SettingsStore* installed = nullptr;
+// The store a game installed, kept in its context.
+struct InstalledStore {
+    SettingsStore* store = nullptr;
+};
 
 std::string errnoText() {
     return std::strerror(errno);
@@ -303,13 +307,14 @@ void SettingsStore::moveAside(std::string_view reason) {
 }
 
 SettingsStore& SettingsStore::current() {
-    if (installed) return *installed;
-    static SettingsStore store;
-    return store;
+    Context& context = Context::current();
+    if (SettingsStore* installed = context.get<InstalledStore>().store) return *installed;
+    // The context's own store in the default folder.
+    return context.get<SettingsStore>();
 }
 
 void SettingsStore::install(SettingsStore* store) {
-    installed = store;
+    Context::current().get<InstalledStore>().store = store;
 }
 
 }  // namespace eng

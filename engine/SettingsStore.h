@@ -54,9 +54,11 @@ public:
     // rename over the old one, fsync of the folder. False (with a log line) on failure.
     static bool writeFileDurably(const std::filesystem::path& path, const std::string& data);
 
-    // The store the game uses: the one installed by a test, else one in defaultFolder().
+    // The store the current context's game uses: the one installed by a test or tool, else
+    // the context's own store in defaultFolder().
     static SettingsStore& current();
-    // Installs a store (not owned) or, with nullptr, the default one again.
+    // Installs a store (not owned) in the current context or, with nullptr, the default
+    // one again.
     static void install(SettingsStore* store);
 
 private:

@@ -1,9 +1,9 @@
 #include "match/LDButtonChangeAvatarController.h"
 
+#include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
 #include "engine/Image.h"
 #include "match/LDInfoUserController.h"
-#include "match/LDResourcePictures.h"
 #include "match/LDSoundManager.h"
 
 namespace TARN::LUDO {

@@ -13,8 +13,7 @@ namespace TARN::LUDO {
 namespace {
 
 eng::Vec3 chatPosition(const LDPlayerController& seat) {
-    const eng::GameObject* spot =
-        seat.ChatPosition != nullptr ? seat.ChatPosition : seat.gameObject();
+    const eng::GameObject* spot = seat.ChatPosition ? seat.ChatPosition.get() : seat.gameObject();
     return spot->transform().position();
 }
 

@@ -1,10 +1,10 @@
 #include "match/LDChatManager.h"
 
+#include "engine/Context.h"
 namespace TARN::LUDO {
 
 LDChatManager* LDChatManager::getInstance() {
-    static LDChatManager instance;
-    return &instance;
+    return &eng::Context::current().get<LDChatManager>();
 }
 
 }  // namespace TARN::LUDO

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -9,7 +10,7 @@ class LDChatManager {
 public:
     static LDChatManager* getInstance();
 
-    static inline LDTurnEnum CurrentTarget = LDTurnEnum::PLAYER_0;
+    static inline eng::PerGame<LDTurnEnum> CurrentTarget{LDTurnEnum::PLAYER_0};
 };
 
 }  // namespace TARN::LUDO

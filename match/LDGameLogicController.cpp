@@ -4,9 +4,11 @@
 #include <charconv>
 #include <optional>
 
+#include "board/LDChessHouseIndex.h"
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
 #include "board/LDIndexSliderController.h"
+#include "board/LDUIBoardPictures.h"
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
@@ -35,6 +37,8 @@
 #include "match/LDTimePlayManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDUIPlayerController.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 #include "services/LDAnalytics.h"
 
 namespace TARN::LUDO {
@@ -54,6 +58,7 @@ std::int64_t bet() {
 }  // namespace
 
 void LDGameLogicController::awake() {
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
     isExit = false;
     isFirstHorse = false;
 }
@@ -261,14 +266,24 @@ void LDGameLogicController::LoadPlayerUI() {
     }
     if (PopupGameController != nullptr && PopupGameController->PopupResultManager != nullptr)
         PopupGameController->PopupResultManager->LoadChip(bet());
-    if (LDBetteryManager::getCurrentRule() != LDRuleEnum::CHINA) return;
-    for (LDChessboradIndex* cell : ChessboardController->ListIndex) {
-        const int seat = ReturnPlayerIndexByTurn(cell->ColorEnum);
-        if (cell->ColorEnum == LDTurnEnum::UNKNOW || seat < 0) continue;
-        const auto table = static_cast<std::size_t>(ListPlayer[seat]->PlayerManager.ColorTableEnum);
-        eng::Image* picture = cell->gameObject()->get<eng::Image>();
-        if (picture != nullptr && table < LDConfig::GAMEPLAY::KEY_COLOR.size())
-            picture->setColor(LDConfig::GAMEPLAY::KEY_COLOR[table][0]);
+    if (auto* pictures = ChessboardController->gameObject()->get<LDUIChessboardController>())
+        pictures->LoadColors(*ChessboardController, [this](LDTurnEnum owner) {
+            const int seat = ReturnPlayerIndexByTurn(owner);
+            return seat < 0 ? LDColorTableEnum::WHITE
+                            : ListPlayer[seat]->PlayerManager.ColorTableEnum;
+        });
+    // A seat's rank shows over its house.
+    for (std::size_t i = 0; i < ListPlayer.size() && i < TableControllers.size(); ++i) {
+        const LDTurnEnum seat = ListPlayer[i]->PlayerManager.PlayerColorEnum;
+        if (TableControllers[i] == nullptr ||
+            static_cast<std::size_t>(seat) >= ChessboardController->ListHouse.size())
+            continue;
+        const auto& slots = ChessboardController->ReturnCurrentListHouse(seat);
+        if (slots.empty()) continue;
+        eng::GameObject* house = slots.front()->gameObject()->parent();
+        eng::GameObject* base = house->findChild("Base");
+        TableControllers[i]->transform().setPosition(
+            (base != nullptr ? base : house)->transform().position());
     }
 }
 
@@ -311,7 +326,7 @@ void LDGameLogicController::StartTurnMP() {
 void LDGameLogicController::PlayerPlay(LDPlayerController* playerController) {
     playerController->BeginPlay();
     if (DiceController != nullptr && playerController->DicePosition != nullptr)
-        DiceController->setTarget(playerController->DicePosition);
+        DiceController->setTarget(playerController->DicePosition.get());
 }
 
 void LDGameLogicController::FocusPlayer(int index) {
@@ -769,6 +784,7 @@ std::vector<LDPlayerController*> LDGameLogicController::ShortListPlayer(
 }
 
 void LDGameLogicController::LoadMenuScene() {
+    LDAdsManager::ShowInterstitialIfAllowed();
     LDListChooseColorManager::getInstance()->resetListChooseColor();
     eng::Runtime& rt = runtime();
     if (rt.hasScene("menuscene")) rt.loadScene("menuscene");
@@ -778,6 +794,7 @@ void LDGameLogicController::LoadNewGameAgain() {
     LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::BUTTON);
     LDBetteryManager::setCurrentTableIndex(static_cast<int>(ListPlayer.size()) - 2);
     LDListChooseColorManager::getInstance()->resetListChooseColor();
+    LDAdsManager::ShowInterstitialIfAllowed();
     eng::Runtime& rt = runtime();
     const std::string scene = rt.sceneName();
     if (!scene.empty() && rt.hasScene(scene)) rt.loadScene(scene);

@@ -7,6 +7,7 @@
 #include "board/LDBoardMatch.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/Handle.h"
 #include "engine/RoutineHandle.h"
 
@@ -39,7 +40,7 @@ public:
     bool isExit = false;
     // The first finishing move of the match has been prepared.
     bool isFirstHorse = false;
-    eng::GameObject* PannelChooseColor = nullptr;
+    eng::Handle<eng::GameObject> PannelChooseColor;
     eng::RoutineHandle AnimationNewGame;
     // The rank slots in finishing order; empty slots are null.
     std::vector<LDPlayerController*> RankSlots;
@@ -52,8 +53,9 @@ public:
     // elsewhere, as in the history view or the tools, plays no match of its own).
     bool StartsMatch = false;
     // The screen's popups and the quadrants of the seats (index i: seat i); either may be
-    // absent on a board shown without its screen.
-    LDPopupGameController* PopupGameController = nullptr;
+    // absent on a board shown without its screen. The seats, rank slots and quadrants are
+    // objects of the match screen, built and destroyed with it as this controller is.
+    eng::Handle<LDPopupGameController> PopupGameController;
     std::vector<LDTableController*> TableControllers;
     // This match was resumed from a saved one.
     bool isResumed = false;
@@ -61,10 +63,10 @@ public:
     // off).
     bool PeriodicSave = true;
     // Online: whether a colour is played on this device; installed by the room sync.
-    static inline std::function<bool(LDTurnEnum)> IsLocalColour;
+    static inline eng::PerGame<std::function<bool(LDTurnEnum)>> IsLocalColour;
     // Online: reports and empties the master's queued dice actions; installed by the room
     // sync.
-    static inline std::function<bool()> ActionDiceMaster;
+    static inline eng::PerGame<std::function<bool()>> ActionDiceMaster;
 
     void awake() override;
     void start() override;
@@ -151,7 +153,8 @@ public:
     void SendEmojiMP(int i, LDTurnEnum target, LDTurnEnum owner);
     void SendTextMP(int i, LDTurnEnum target, LDTurnEnum owner);
     // Online: sends a chosen emoji or phrase to the other devices; installed by the room sync.
-    static inline std::function<void(LDChatEnum, int, LDTurnEnum, LDTurnEnum)> SendChat;
+    static inline eng::PerGame<std::function<void(LDChatEnum, int, LDTurnEnum, LDTurnEnum)>>
+        SendChat;
 
 private:
     eng::Routine FinishedEarly();

@@ -4,12 +4,16 @@
 #include <numbers>
 #include <string>
 
+#include "board/LDBackgrounds.h"
 #include "board/LDBoardLayout.h"
 #include "board/LDChessboardController.h"
 #include "board/LDDiceController.h"
+#include "board/LDDiceManager.h"
+#include "board/LDUIBoardPictures.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "engine/ScreenLoader.h"
 #include "engine/Transform.h"
@@ -18,7 +22,9 @@
 #include "match/LDPlayerController.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupResultManager.h"
+#include "match/LDSpeedManager.h"
 #include "match/LDTableController.h"
+#include "match/LDTimePlayGuess.h"
 #include "match/LDUIPlayerController.h"
 
 namespace TARN::LUDO {
@@ -36,6 +42,8 @@ eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats,
     eng::GameObject* diceObject = object->childOrNew("Dice");
     auto* dice = diceObject->add<LDDiceController>();
     dice->This = diceObject->add<eng::Button>();
+    dice->Dice01 = diceObject->add<LDDiceManager>();
+    dice->Dice01->rend = diceObject->get<eng::Image>();
     // The person throws by pressing the dice; the dice takes presses only while the person
     // may throw (LDDiceController::AcceptClick). The dice lives and dies with its board.
     dice->This->setInteractable(false);
@@ -46,6 +54,7 @@ eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats,
     board->Dice = dice;
     board->GameLogicController = game;
     board->LoadLayout(LDBoardLayout::Build(rule, seats));
+    object->add<LDUIChessboardController>()->Dress(*board);
     for (int i = 0; i < seats; ++i) {
         eng::GameObject* seatObject = object->childOrNew("Player" + std::to_string(i));
         const double angle = LDGameSceneBuilder::SeatAngle(i, seats);
@@ -59,6 +68,13 @@ eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats,
         seat->DicePosition = level->childOrNew("DicePosition");
         seat->ChatPosition = seatObject->childOrNew("ChatPosition");
         seat->isLeftHandDice = std::cos(angle) > 0;
+        // The dice stands on the board's side of the panel.
+        if (laidOut && seat->isLeftHandDice) {
+            eng::Transform& area = level->parent()->transform();
+            eng::Vec3 at = area.localPosition();
+            at.x = -at.x;
+            area.setLocalPosition(at);
+        }
         seat->Dice = dice;
         seat->ChessboardController = board;
         seat->GameLogicController = game;
@@ -132,6 +148,10 @@ LDGameController* LDGameSceneBuilder::Build(eng::Runtime& runtime, const MakeCon
     if (laidOut) eng::ScreenLoader::load(runtime, screen);
     eng::GameObject* root = runtime.find("GameScene");
     if (root == nullptr) root = runtime.createObject("GameScene");
+    if (eng::GameObject* background = root->findChild("Background"))
+        root->add<LDChangeBGManager>()->BG = background->get<eng::Image>();
+    if (eng::GameObject* speed = root->findChild("BtnSpeed")) speed->add<LDSpeedManager>();
+    if (eng::GameObject* guess = root->findChild("TxtTimePlayGuess")) guess->add<LDTimePlayGuess>();
     auto* screenController = root->add<LDGameController>();
     for (int seats = 2; seats <= 6; ++seats)
         screenController->Boards.push_back(LDBoardLayout::IsOffered(rule, seats)

@@ -1,10 +1,10 @@
 #include "match/LDInfoUserController.h"
 
+#include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
 #include "data/LDMoneyFormats.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "match/LDResourcePictures.h"
 
 namespace TARN::LUDO {
 

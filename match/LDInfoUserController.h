@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 
 namespace eng {
 class GameObject;
@@ -25,7 +26,8 @@ public:
     eng::GameObject* Resource = nullptr;
 
     // Loads an external avatar picture into the image; installed by the cloud account.
-    static inline std::function<void(eng::Image*, const std::string& link)> LoadAvatarLink;
+    static inline eng::PerGame<std::function<void(eng::Image*, const std::string& link)>>
+        LoadAvatarLink;
 
     // The built-in avatar picture of that number.
     static std::string AvatarPicture(const eng::GameObject* resource, int avatar);

@@ -33,12 +33,11 @@ T takeRandom(std::vector<T>& pool, T fallback) {
 }  // namespace
 
 LDListChooseColorManager* LDListChooseColorManager::getInstance() {
-    static LDListChooseColorManager instance;
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        instance.resetListChooseColor();
-    }
+    eng::Context& context = eng::Context::current();
+    if (auto* made = context.find<LDListChooseColorManager>()) return made;
+    // Made before it is filled: filling reads the turn order, which may call back here.
+    LDListChooseColorManager& instance = context.get<LDListChooseColorManager>();
+    instance.resetListChooseColor();
     return &instance;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -38,6 +39,7 @@ public:
     std::vector<LDColorTableEnum> ColorTableEnums;
 
 private:
+    friend class eng::Context;
     LDListChooseColorManager() = default;
     // The player's own avatar leaves the avatar pools at the first avatar draw: refilling
     // happens whenever the seat count changes, before a profile may be readable.

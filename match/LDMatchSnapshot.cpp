@@ -49,7 +49,7 @@ LDGameHistoryData LDMatchSnapshot::HistoryOf(
 void LDMatchSnapshot::SetSettings(LDGameLogicData& data) {
     data.ChessCount = std::to_string(LDBetteryManager::getCurrentChessCount());
     data.TableIndex = std::to_string(LDBetteryManager::getCurrentTableIndex());
-    data.TurnIndex = std::string(EnumName(LDTurnManager::Current));
+    data.TurnIndex = std::string(EnumName(*LDTurnManager::Current));
     data.Bettery = std::to_string(LDBetteryManager::getCurrentBettery());
     data.TimePlay = std::to_string(LDTimePlayManager::getInstance()->GetTimePlay());
 }

@@ -39,9 +39,10 @@ std::vector<LDType> toTypes(const std::vector<int>& values) {
     return types;
 }
 
+// The screen's part of that name when it lays one out, else a bare one.
 template <class T>
 T* part(eng::GameObject* parent, const char* name) {
-    return eng::Runtime::current().createObject(name, parent)->add<T>();
+    return parent->childOrNew(name)->getOrAdd<T>();
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ void LDPlayerController::awake() {
     if (ImgPlayer == nullptr) ImgPlayer = part<eng::Image>(seat, "ImgPlayer");
     if (TxtResult == nullptr) {
         TxtResult = part<eng::Text>(seat, "TxtResult");
-        OutlineResult = TxtResult->gameObject()->add<eng::Outline>();
+        OutlineResult = TxtResult->gameObject()->getOrAdd<eng::Outline>();
     }
     if (Anim == nullptr) Anim = seat->add<eng::Animator>();
     if (TimeBoardAvatar == nullptr) TimeBoardAvatar = part<eng::Image>(seat, "TimeBoardAvatar");
@@ -97,7 +98,7 @@ void LDPlayerController::LoadUserUI() {
     TxtPlayerChip->setText(LDMoneyFormats::MoneyFormat(PlayerManager.PlayerChip));
     TxtPlayerName->setText(PlayerManager.PlayerName);
     if (PlayerManager.ID_FB.empty())
-        ImgPlayer->setPicture("Avatar/" + std::to_string(PlayerManager.PlayerAvatarID));
+        ImgPlayer->setPicture("avatar/" + std::to_string(PlayerManager.PlayerAvatarID));
     AIStyle = PlayerManager.AIStyle;
     setMissCount(MissCount());
 }
@@ -395,7 +396,7 @@ void LDPlayerController::BuyShakeDice() {
 
 eng::Routine LDPlayerController::CallSuggestAway(bool timeout) {
     co_await eng::Seconds(0.4);
-    LDChessboardController* board = ChessboardController;
+    LDChessboardController* board = ChessboardController.get();
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
     const LDTurnEnum own = PlayerManager.PlayerColorEnum;
     const bool online = LDBetteryManager::getModeOnline();

@@ -8,6 +8,7 @@
 #include "board/LDBoardSeat.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Context.h"
 #include "engine/RoutineHandle.h"
 #include "match/LDPlayerManager.h"
 #include "match/LDProbabilityPlayer.h"
@@ -39,18 +40,19 @@ public:
     static constexpr std::int64_t kShakeCost = 2;
 
     LDPlayerManager PlayerManager;
-    LDDiceController* Dice = nullptr;
-    LDChessboardController* ChessboardController = nullptr;
-    LDGameLogicController* GameLogicController = nullptr;
+    eng::Handle<LDDiceController> Dice;
+    eng::Handle<LDChessboardController> ChessboardController;
+    eng::Handle<LDGameLogicController> GameLogicController;
     LDAIProcessController AIProcessController;
     LDProbabilityPlayer ProbabilityPlayer;
 
     // Where the dice stands for this seat; where a seat that is not the person's sits.
-    eng::GameObject* DicePosition = nullptr;
-    eng::GameObject* ChatPosition = nullptr;
-    eng::GameObject* ScalePosition = nullptr;
+    eng::Handle<eng::GameObject> DicePosition;
+    eng::Handle<eng::GameObject> ChatPosition;
+    eng::Handle<eng::GameObject> ScalePosition;
 
-    // The seat's panel; made in awake when the scene gave none.
+    // The seat's panel; made in awake when the scene gave none. Parts of the seat's own
+    // object, they live and die with it.
     eng::Text* TxtPlayerName = nullptr;
     eng::Text* TxtPlayerChip = nullptr;
     eng::Image* ImgPlayer = nullptr;

@@ -1,5 +1,6 @@
 #include "match/LDPlayerResultManager.h"
 
+#include "board/LDResourcePictures.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDMoneyFormats.h"
 #include "engine/GameObject.h"
@@ -8,19 +9,19 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "match/LDPlayerManager.h"
-#include "match/LDResourcePictures.h"
 
 namespace TARN::LUDO {
 
 void LDPlayerResultManager::awake() {
     if (Resource == nullptr) Resource = LDResourcePictures::Find();
-    eng::GameObject* slot = gameObject();
-    if (Avatar == nullptr) Avatar = slot->partOrNew<eng::Image>("Avatar");
-    if (Chess == nullptr) Chess = slot->partOrNew<eng::Image>("Chess");
-    if (TxtChipInGame == nullptr) TxtChipInGame = slot->partOrNew<eng::Text>("TxtChipInGame");
+    // The screen's parts when it lays them out, else bare ones.
+    auto part = [this](const char* name) { return gameObject()->childOrNew(name); };
+    if (Avatar == nullptr) Avatar = part("Avatar")->getOrAdd<eng::Image>();
+    if (Chess == nullptr) Chess = part("Chess")->getOrAdd<eng::Image>();
+    if (TxtChipInGame == nullptr) TxtChipInGame = part("TxtChipInGame")->getOrAdd<eng::Text>();
     if (TxtName == nullptr) {
-        TxtName = slot->partOrNew<eng::Text>("TxtName");
-        OutlineUser = TxtName->gameObject()->add<eng::Outline>();
+        TxtName = part("TxtName")->getOrAdd<eng::Text>();
+        OutlineUser = TxtName->gameObject()->getOrAdd<eng::Outline>();
         OutlineUser->setEnabled(false);
     }
 }
@@ -42,13 +43,11 @@ void LDPlayerResultManager::Load(const LDPlayerManager& playerManager) {
 void LDPlayerResultManager::LoadUI() {
     if (OutlineUser != nullptr) OutlineUser->setEnabled(isUser);
     TxtName->setText(PlayerName);
-    Avatar->setPicture(LDResourcePictures::Picture(Resource, {1, PlayerAvatarID},
-                                                   "Avatar/" + std::to_string(PlayerAvatarID)));
+    Avatar->setPicture(LDResourcePictures::Picture(Resource.get(), {1, PlayerAvatarID},
+                                                   "avatar/" + std::to_string(PlayerAvatarID)));
     const int rule = static_cast<int>(LDBetteryManager::getCurrentRule());
     const int colour = static_cast<int>(PlayerColor);
-    Chess->setPicture(LDResourcePictures::Picture(
-        Resource, {3, rule, colour},
-        "Chess/" + std::to_string(rule) + "/" + std::to_string(colour)));
+    Chess->setPicture(LDResourcePictures::Token(Resource.get(), rule, colour));
     SetChipInGame(ChipInGame);
 }
 

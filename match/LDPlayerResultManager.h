@@ -5,6 +5,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -27,12 +28,14 @@ public:
     LDColorTableEnum PlayerColor = LDColorTableEnum::RED;
     bool isVisible = false;
 
+    // The slot's own parts, which live and die with it.
     eng::Image* Avatar = nullptr;
     eng::Image* Chess = nullptr;
     eng::Text* TxtChipInGame = nullptr;
     eng::Text* TxtName = nullptr;
     eng::Outline* OutlineUser = nullptr;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     void awake() override;
 

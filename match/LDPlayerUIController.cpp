@@ -1,19 +1,23 @@
 #include "match/LDPlayerUIController.h"
 
+#include "board/LDResourcePictures.h"
 #include "data/LDMoneyFormats.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
-#include "match/LDResourcePictures.h"
 
 namespace TARN::LUDO {
 
 void LDPlayerUIController::awake() {
-    eng::Runtime& rt = runtime();
-    if (Avatar == nullptr) Avatar = rt.createObject("Avatar", gameObject())->add<eng::Image>();
-    if (TxtGem == nullptr) TxtGem = rt.createObject("TxtGem", gameObject())->add<eng::Text>();
-    if (TxtName == nullptr) TxtName = rt.createObject("TxtName", gameObject())->add<eng::Text>();
+    // The screen's parts when it lays them out, else bare ones.
+    auto made = [this]<class T>(T*& field, const char* name) {
+        if (field != nullptr) return;
+        field = gameObject()->childOrNew(name)->template getOrAdd<T>();
+    };
+    made(Avatar, "Avatar");
+    made(TxtGem, "TxtGem");
+    made(TxtName, "TxtName");
     if (Resource == nullptr) Resource = LDResourcePictures::Find();
 }
 
@@ -25,7 +29,7 @@ void LDPlayerUIController::Initialize(std::int32_t id, std::string nickname, std
     _userid = std::move(user_id);
     if (_userid.empty())
         Avatar->setPicture(
-            LDResourcePictures::Picture(Resource, {1, _id}, "Avatar/" + std::to_string(_id)));
+            LDResourcePictures::Picture(Resource.get(), {1, _id}, "avatar/" + std::to_string(_id)));
     TxtGem->setText(LDMoneyFormats::MoneyFormat(_gem));
     TxtName->setText(_name);
 }

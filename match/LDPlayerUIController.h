@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -16,10 +17,12 @@ namespace TARN::LUDO {
 // A player card of the online waiting room: avatar, name and gems.
 class LDPlayerUIController : public eng::Behaviour {
 public:
+    // The card's own parts, which live and die with it.
     eng::Image* Avatar = nullptr;
     eng::Text* TxtGem = nullptr;
     eng::Text* TxtName = nullptr;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     void awake() override;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class Button;

@@ -7,6 +7,8 @@
 #include "engine/Runtime.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -45,6 +47,7 @@ void LDPopupChatEmoji::Show() {
 
 void LDPopupChatEmoji::Close() {
     Anim->setBool(eng::Animator::kOpen, false);
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
 }
 
 void LDPopupChatEmoji::SendEmoji(int i) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Animator;
@@ -24,7 +25,7 @@ public:
     // A button whose second picture shows the emoji; a bubble with one picture.
     eng::GameObject* ButtonTemplate = nullptr;
     eng::GameObject* BubbleTemplate = nullptr;
-    LDGameController* GameController = nullptr;
+    eng::Handle<LDGameController> GameController;
 
     void awake() override;
 

@@ -9,6 +9,8 @@
 #include "engine/Text.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -56,6 +58,7 @@ void LDPopupChatText::Show() {
 
 void LDPopupChatText::Close() {
     Anim->setBool(eng::Animator::kOpen, false);
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
 }
 
 void LDPopupChatText::SendText(int i) {

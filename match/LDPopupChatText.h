@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Animator;
@@ -28,11 +30,12 @@ public:
     // A button with a text label; a bubble with a text label.
     eng::GameObject* ButtonTemplate = nullptr;
     eng::GameObject* BubbleTemplate = nullptr;
-    LDGameController* GameController = nullptr;
+    eng::Handle<LDGameController> GameController;
 
     // The localized text of a key, nothing while no text table is loaded; installed by the
     // localization.
-    static inline std::function<std::optional<std::string>(const std::string&)> Localized;
+    static inline eng::PerGame<std::function<std::optional<std::string>(const std::string&)>>
+        Localized;
 
     void awake() override;
 

@@ -8,9 +8,8 @@
 namespace TARN::LUDO {
 
 void LDPopupExit::awake() {
-    if (Anim == nullptr) Anim = gameObject()->add<eng::Animator>();
-    if (TxtDes == nullptr)
-        TxtDes = runtime().createObject("TxtDes", gameObject())->add<eng::Text>();
+    if (Anim == nullptr) Anim = gameObject()->getOrAdd<eng::Animator>();
+    if (TxtDes == nullptr) TxtDes = gameObject()->childOrNew("TxtDes")->getOrAdd<eng::Text>();
 }
 
 std::string LDPopupExit::Text(ExitNotifyEnum notifyEnum) {

@@ -3,6 +3,7 @@
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/Animator.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
@@ -13,6 +14,8 @@
 #include "match/LDPopupExit.h"
 #include "match/LDPopupResultManager.h"
 #include "match/LDSoundManager.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -25,29 +28,36 @@ void setOpen(eng::Animator* anim, bool open) {
 }  // namespace
 
 void LDPopupGameController::awake() {
-    eng::Runtime& rt = runtime();
-    auto popup = [&](const char* name) { return rt.createObject(name, gameObject()); };
+    // The screen's popups when it lays them out, else bare ones.
+    auto popup = [&](const char* name) { return gameObject()->childOrNew(name); };
     if (PopupResultManager == nullptr)
-        PopupResultManager = popup("PopupResult")->add<LDPopupResultManager>();
-    if (PopupExit == nullptr) PopupExit = popup("PopupExit")->add<LDPopupExit>();
+        PopupResultManager = popup("PopupResult")->getOrAdd<LDPopupResultManager>();
+    if (PopupExit == nullptr) PopupExit = popup("PopupExit")->getOrAdd<LDPopupExit>();
     if (PopupChatEmoji == nullptr)
-        PopupChatEmoji = popup("PopupChatEmoji")->add<LDPopupChatEmoji>();
-    if (PopupChatText == nullptr) PopupChatText = popup("PopupChatText")->add<LDPopupChatText>();
+        PopupChatEmoji = popup("PopupChatEmoji")->getOrAdd<LDPopupChatEmoji>();
+    if (PopupChatText == nullptr)
+        PopupChatText = popup("PopupChatText")->getOrAdd<LDPopupChatText>();
     if (PopupKickUser == nullptr) {
         eng::GameObject* kick = popup("PopupKickUser");
-        PopupKickUser = kick->add<eng::Animator>();
-        TxtKickUser = rt.createObject("TxtDes", kick)->add<eng::Text>();
+        PopupKickUser = kick->getOrAdd<eng::Animator>();
+        TxtKickUser = kick->childOrNew("TxtDes")->getOrAdd<eng::Text>();
     }
     if (PopupRankingManager == nullptr)
-        PopupRankingManager = popup("PopupRanking")->add<eng::Animator>();
-    if (PopupHowToPlayController == nullptr)
-        PopupHowToPlayController = popup("PopupHowToPlay")->add<eng::Animator>();
+        PopupRankingManager = popup("PopupRanking")->getOrAdd<eng::Animator>();
+    if (PopupHowToPlayController == nullptr) {
+        eng::GameObject* sheet = popup("PopupHowToPlay");
+        PopupHowToPlayController = sheet->getOrAdd<eng::Animator>();
+        // The sheet the screen lays out closes by its own button.
+        if (eng::GameObject* close = sheet->findChild("Panel/BtnClose"))
+            close->getOrAdd<eng::Button>()->addListener([this] { ClosePopupHowToPlay(); });
+    }
 }
 
 void LDPopupGameController::start() {
     startRoutine(FirstPlayHint());
     LoadPopupChatEmoji();
     LoadPopupChatText();
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Top);
 }
 
 eng::Routine LDPopupGameController::FirstPlayHint() {

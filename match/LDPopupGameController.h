@@ -4,6 +4,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Animator;
@@ -26,7 +27,8 @@ public:
     static constexpr const char* kKickUserText =
         "Kick out of game, because you have missing 5 turns.";
 
-    LDGameLogicController* GameLogicController = nullptr;
+    eng::Handle<LDGameLogicController> GameLogicController;
+    // The popups under this one's object, which live and die with it.
     LDPopupResultManager* PopupResultManager = nullptr;
     // The rate-the-game prompt and the how-to-play sheet are opened and closed here; their
     // contents belong to their own screens.

@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/JsonRecord.h"
 #include "engine/Text.h"
+#include "match/LDChoiceColors.h"
 #include "match/LDInfoUserController.h"
 
 namespace TARN::LUDO {
@@ -59,8 +60,14 @@ void LDPopupProfileManager::showPage(int typePage) {
             Page1->child(1)->setActive(typePage == 1);
         }
     }
-    if (lsButtonProfile[0] != nullptr) lsButtonProfile[0]->setInteractable(typePage != 0);
-    if (lsButtonProfile[1] != nullptr) lsButtonProfile[1]->setInteractable(typePage != 1);
+    for (int tab = 0; tab < 2; ++tab) {
+        eng::Button* button = lsButtonProfile[static_cast<std::size_t>(tab)];
+        if (button == nullptr) continue;
+        button->setInteractable(typePage != tab);
+        // The open page's tab stands out; the other is greyed like an unchosen choice.
+        if (auto* image = button->gameObject()->get<eng::Image>())
+            image->setColor(typePage == tab ? LDChoiceColors::kChosen : LDChoiceColors::kNotChosen);
+    }
     if (NameImg != nullptr) NameImg->setText(LDDataManager::getPlayerName());
     redrawSkins();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class Button;

@@ -13,12 +13,10 @@
 namespace TARN::LUDO {
 
 void LDPopupResultManager::awake() {
-    eng::Runtime& rt = runtime();
     // The screen's own animator when it has one, so its closed start holds.
-    if (Anim == nullptr) Anim = gameObject()->get<eng::Animator>();
-    if (Anim == nullptr) Anim = gameObject()->add<eng::Animator>();
-    if (BtnNewGame == nullptr) BtnNewGame = rt.createObject("BtnNewGame", gameObject());
-    if (BtnMenu == nullptr) BtnMenu = rt.createObject("BtnMenu", gameObject());
+    if (Anim == nullptr) Anim = gameObject()->getOrAdd<eng::Animator>();
+    if (BtnNewGame == nullptr) BtnNewGame = gameObject()->childOrNew("BtnNewGame");
+    if (BtnMenu == nullptr) BtnMenu = gameObject()->childOrNew("BtnMenu");
     BtnNewGame->setActive(false);
     BtnMenu->setActive(false);
 }
@@ -27,8 +25,12 @@ void LDPopupResultManager::MakeSlots(int count) {
     while (static_cast<int>(ListPlayer.size()) < count) {
         eng::GameObject* slot =
             gameObject()->childOrNew("Player" + std::to_string(ListPlayer.size()));
-        ListPlayer.push_back(slot->add<LDPlayerResultManager>());
+        ListPlayer.push_back(slot->getOrAdd<LDPlayerResultManager>());
     }
+    // A screen lays out rows for the largest table; the rows of absent seats stay hidden.
+    for (int k = count;
+         eng::GameObject* spare = gameObject()->findChild("Player" + std::to_string(k)); ++k)
+        spare->setActive(false);
 }
 
 void LDPopupResultManager::Show() {

@@ -1,5 +1,6 @@
 #include "match/LDProbabilityPlayer.h"
 
+#include "engine/Context.h"
 #include "engine/Random.h"
 
 namespace TARN::LUDO {
@@ -28,8 +29,11 @@ LDProbabilityPlayer::PROBABILITY_ACTION LDProbabilityPlayer::ActionFor(int a, in
 }
 
 eng::Random& LDProbabilityPlayer::TalkRandom() {
-    static eng::Random random(0x7a1c);
-    return random;
+    // Each game context has its own sequence, from the same start.
+    struct TalkSequence {
+        eng::Random random{0x7a1c};
+    };
+    return eng::Context::current().get<TalkSequence>().random;
 }
 
 int LDProbabilityPlayer::SecondsFor(int a) {

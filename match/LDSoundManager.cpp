@@ -2,6 +2,8 @@
 
 #include "board/LDBoardHooks.h"
 #include "data/LDDataManager.h"
+#include "engine/Context.h"
+#include "services/LDServiceHooks.h"
 #include "services/WebConfig.h"
 
 namespace TARN::LUDO {
@@ -13,17 +15,18 @@ bool profileReadable() {
     return CORE::WebConfig::Instance().HasPhoneInfos();
 }
 
-// The board plays its cues through this hook, installed with the file that plays them.
-[[maybe_unused]] const bool hookInstalled = (
-    LDBoardHooks::PlayEffect =
-        [](LDSoundEnum cue) { LDSoundManager::getInstance()->PlayEffect(cue); },
-    true);
+// The board and the popups below it play their cues through these hooks, installed with
+// the file that plays them.
+void play(LDSoundEnum cue) {
+    LDSoundManager::getInstance()->PlayEffect(cue);
+}
+[[maybe_unused]] const bool hooksInstalled =
+    (LDBoardHooks::PlayEffect = play, LDServiceHooks::PlayEffect = play, true);
 
 }  // namespace
 
 LDSoundManager* LDSoundManager::getInstance() {
-    static LDSoundManager instance;
-    return &instance;
+    return &eng::Context::current().get<LDSoundManager>();
 }
 
 void LDSoundManager::PlayEffect(LDSoundEnum soundEnum) {

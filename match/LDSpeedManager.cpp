@@ -10,10 +10,9 @@
 namespace TARN::LUDO {
 
 void LDSpeedManager::awake() {
-    if (TxtSpeed == nullptr)
-        TxtSpeed = runtime().createObject("TxtSpeed", gameObject())->add<eng::Text>();
+    if (TxtSpeed == nullptr) TxtSpeed = gameObject()->childOrNew("TxtSpeed")->getOrAdd<eng::Text>();
     if (BtnSpeed == nullptr) {
-        BtnSpeed = gameObject()->add<eng::Button>();
+        BtnSpeed = gameObject()->getOrAdd<eng::Button>();
         BtnSpeed->addListener([this] { ClickChangeTime(); });
     }
 }
@@ -27,7 +26,9 @@ void LDSpeedManager::start() {
         runtime().time().setTimeScale(LDSpeedSettingManager::Current);
     }
     TxtSpeed->setText(ListSpeed[Index]);
-    BtnSpeed->setInteractable(false);
+    // The button a person sees works from the start; only the computers' ten-times
+    // finish turns it off.
+    BtnSpeed->setInteractable(true);
 }
 
 void LDSpeedManager::ClickChangeTime() {

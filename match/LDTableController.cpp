@@ -11,12 +11,21 @@ namespace TARN::LUDO {
 
 void LDTableController::awake() {
     if (ImageIndex == nullptr) {
-        ImageIndex = runtime().createObject("ImageIndex", gameObject())->add<eng::Image>();
+        ImageIndex = gameObject()->childOrNew("ImageIndex")->getOrAdd<eng::Image>();
         ImageIndex->gameObject()->setActive(false);
+        ImageIndex->setPreserveAspect(true);
+        ImageIndex->setRaycastTarget(false);
+        if (ImageIndex->transform().size() == eng::Vec2{})
+            ImageIndex->transform().setSize({110, 130});
     }
     if (TxtIndex == nullptr) {
-        TxtIndex = runtime().createObject("TxtIndex", gameObject())->add<eng::Text>();
+        TxtIndex = gameObject()->childOrNew("TxtIndex")->getOrAdd<eng::Text>();
         TxtIndex->gameObject()->setActive(false);
+        TxtIndex->setRaycastTarget(false);
+        if (TxtIndex->transform().size() == eng::Vec2{}) {
+            TxtIndex->transform().setSize({120, 120});
+            TxtIndex->setFontSize(72);
+        }
     }
 }
 

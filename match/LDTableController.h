@@ -21,7 +21,7 @@ public:
     eng::Image* ImageIndex = nullptr;
     eng::Text* TxtIndex = nullptr;
     // Medal pictures of ranks 1 to 3.
-    std::vector<std::string> ImageIndexs = {"Medal/1", "Medal/2", "Medal/3"};
+    std::vector<std::string> ImageIndexs = {"medal/1", "medal/2", "medal/3"};
 
     void awake() override;
 

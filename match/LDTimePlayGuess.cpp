@@ -8,7 +8,7 @@
 namespace TARN::LUDO {
 
 void LDTimePlayGuess::awake() {
-    if (TxtTimePlayGuess == nullptr) TxtTimePlayGuess = gameObject()->add<eng::Text>();
+    if (TxtTimePlayGuess == nullptr) TxtTimePlayGuess = gameObject()->getOrAdd<eng::Text>();
 }
 
 void LDTimePlayGuess::update() {

@@ -14,7 +14,7 @@ LDTimePlayManager* LDTimePlayManager::getInstance() {
             found = runtime.createObject("LDTimePlayManager")->add<LDTimePlayManager>();
         Instance = found;
     }
-    return Instance.get();
+    return Instance->get();
 }
 
 void LDTimePlayManager::awake() {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/Handle.h"
 
 namespace TARN::LUDO {
@@ -30,7 +31,8 @@ public:
     bool isPlay = false;
     std::int32_t TimePlay = 0;
 
-    static inline eng::Handle<LDTimePlayManager> Instance;
+    // Each game context has its own.
+    static inline eng::PerGame<eng::Handle<LDTimePlayManager>> Instance;
 
 private:
     // Real seconds played since the last whole second.

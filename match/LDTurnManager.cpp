@@ -31,11 +31,11 @@ LDTurnManager* LDTurnManager::getInstance() {
         LDTurnManager* found = runtime.findObjectOfType<LDTurnManager>(true);
         if (found == nullptr) found = runtime.createObject("LDTurnManager")->add<LDTurnManager>();
         Instance = found;
-        ListPlayer.clear();
+        ListPlayer->clear();
         Current = LDTurnEnum::PLAYER_0;
         isAuto = false;
     }
-    return Instance.get();
+    return Instance->get();
 }
 
 void LDTurnManager::awake() {
@@ -43,16 +43,16 @@ void LDTurnManager::awake() {
 }
 
 void LDTurnManager::setListPlayer(int seats) {
-    ListPlayer.clear();
+    ListPlayer->clear();
     if (seats < 2 || seats > 6) return;
     for (int colour = 0; colour < seats; ++colour)
-        ListPlayer.push_back(static_cast<LDTurnEnum>(colour));
+        ListPlayer->push_back(static_cast<LDTurnEnum>(colour));
 }
 
 bool LDTurnManager::RemovePlayer(LDTurnEnum turnEnum) {
-    auto found = std::find(ListPlayer.begin(), ListPlayer.end(), turnEnum);
-    if (found == ListPlayer.end()) return false;
-    ListPlayer.erase(found);
+    auto found = std::find(ListPlayer->begin(), ListPlayer->end(), turnEnum);
+    if (found == ListPlayer->end()) return false;
+    ListPlayer->erase(found);
     return true;
 }
 
@@ -62,10 +62,10 @@ void LDTurnManager::NextTurn() {
 }
 
 LDTurnEnum LDTurnManager::FectchTurn() const {
-    auto found = std::find(ListPlayer.begin(), ListPlayer.end(), Current);
-    if (found == ListPlayer.end()) return LDTurnEnum::UNKNOW;
+    auto found = std::find(ListPlayer->begin(), ListPlayer->end(), *Current);
+    if (found == ListPlayer->end()) return LDTurnEnum::UNKNOW;
     ++found;
-    return found == ListPlayer.end() ? ListPlayer.front() : *found;
+    return found == ListPlayer->end() ? ListPlayer->front() : *found;
 }
 
 }  // namespace TARN::LUDO

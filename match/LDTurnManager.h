@@ -4,6 +4,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/Handle.h"
 
 namespace TARN::LUDO {
@@ -23,7 +24,7 @@ public:
     // leaves it empty.
     void setListPlayer(int seats);
     // A copy: changing it leaves the turn order as it is.
-    std::vector<LDTurnEnum> getListPlayer() const { return ListPlayer; }
+    std::vector<LDTurnEnum> getListPlayer() const { return *ListPlayer; }
     // Removes the first occurrence; true when one was removed.
     bool RemovePlayer(LDTurnEnum turnEnum);
     LDTurnEnum getCurrentTurn() const { return Current; }
@@ -36,11 +37,12 @@ public:
     bool getIsAuto() const { return isAuto; }
     void setIsAuto(bool state) { isAuto = state; }
 
-    static inline eng::Handle<LDTurnManager> Instance;
-    static inline LDTurnEnum Current = LDTurnEnum::PLAYER_0;
-    static inline std::vector<LDTurnEnum> ListPlayer;
+    // Each game context has its own turn state.
+    static inline eng::PerGame<eng::Handle<LDTurnManager>> Instance;
+    static inline eng::PerGame<LDTurnEnum> Current{LDTurnEnum::PLAYER_0};
+    static inline eng::PerGame<std::vector<LDTurnEnum>> ListPlayer;
     // When true the person's seat is played by the computer (headless tools).
-    static inline bool isAuto = false;
+    static inline eng::PerGame<bool> isAuto{false};
 };
 
 }  // namespace TARN::LUDO

@@ -1,5 +1,6 @@
 #include "match/LDUIPlayerController.h"
 
+#include "board/LDResourcePictures.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "engine/Button.h"
@@ -10,7 +11,7 @@
 #include "match/LDGameLogicController.h"
 #include "match/LDPlayerController.h"
 #include "match/LDPopupGameController.h"
-#include "match/LDResourcePictures.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -26,10 +27,12 @@ void show(eng::Behaviour* part, bool visible) {
 }  // namespace
 
 void LDUIPlayerController::awake() {
-    eng::Runtime& rt = runtime();
-    auto image = [&](eng::Image*& field, const char* name) {
-        if (field == nullptr) field = rt.createObject(name, gameObject())->add<eng::Image>();
+    // The screen's parts when it lays them out, else bare ones.
+    auto made = [this]<class T>(T*& field, const std::string& name) {
+        if (field != nullptr) return;
+        field = gameObject()->childOrNew(name)->template getOrAdd<T>();
     };
+    auto image = [&](eng::Image*& field, const char* name) { made(field, name); };
     image(DicePos, "DicePos");
     image(BG, "BG");
     image(Bottom, "Bottom");
@@ -39,16 +42,14 @@ void LDUIPlayerController::awake() {
     image(TimeBoard, "TimeBoard");
     image(Gray, "Gray");
     image(UserBoard, "UserBoard");
-    if (ChatEmoji == nullptr)
-        ChatEmoji = rt.createObject("ChatEmoji", gameObject())->add<eng::Button>();
-    if (ChatText == nullptr)
-        ChatText = rt.createObject("ChatText", gameObject())->add<eng::Button>();
+    made(ChatEmoji, "ChatEmoji");
+    made(ChatText, "ChatText");
     ChatEmoji->addListener([this] { OpenChat(true); });
     ChatText->addListener([this] { OpenChat(false); });
     while (MissCount.size() < static_cast<std::size_t>(kMissMarks)) {
-        eng::GameObject* mark =
-            rt.createObject("Miss" + std::to_string(MissCount.size()), gameObject());
-        MissCount.push_back(mark->add<eng::Image>());
+        eng::Image* mark = nullptr;
+        made(mark, "Miss" + std::to_string(MissCount.size()));
+        MissCount.push_back(mark);
     }
     if (Resource == nullptr) Resource = LDResourcePictures::Find();
     show(Gray, false);
@@ -58,8 +59,10 @@ void LDUIPlayerController::awake() {
 
 void LDUIPlayerController::OpenChat(bool emoji) {
     if (PlayerController == nullptr || PlayerController->GameLogicController == nullptr) return;
+    LDAdsManager::HideAds();
     LDChatManager::CurrentTarget = PlayerController->PlayerManager.PlayerColorEnum;
-    LDPopupGameController* popups = PlayerController->GameLogicController->PopupGameController;
+    LDPopupGameController* popups =
+        PlayerController->GameLogicController->PopupGameController.get();
     if (popups == nullptr) return;
     if (emoji)
         popups->ShowPopupChatEmoji();

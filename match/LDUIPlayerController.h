@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Button;
@@ -20,6 +21,7 @@ class LDUIPlayerController : public eng::Behaviour {
 public:
     static constexpr int kMissMarks = 5;
 
+    // The seat this panel sits under, and the panel's own parts: they share its lifetime.
     LDPlayerController* PlayerController = nullptr;
     eng::Image* DicePos = nullptr;
     eng::Image* BG = nullptr;
@@ -33,7 +35,8 @@ public:
     eng::Button* ChatText = nullptr;
     std::vector<eng::Image*> MissCount;
     eng::Image* UserBoard = nullptr;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     void awake() override;
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/Context.h"
+
 namespace TARN::LUDO {
 
 // The device vibrator behind the vibration switch. The front end installs the output (on a
@@ -12,7 +14,7 @@ public:
     static void Vibrate(int milliseconds);
     static void SwicthCurrentVibration();
 
-    static inline std::function<void(int)> Output;
+    static inline eng::PerGame<std::function<void(int)>> Output;
 };
 
 }  // namespace TARN::LUDO

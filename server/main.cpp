@@ -1,10 +1,13 @@
 // ludo-server: the realtime rooms (WebSocket) and the cloud backend (HTTP) in one process.
 #include <CLI/CLI.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 
 #include <csignal>
 #include <memory>
+#include <thread>
 
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
@@ -36,26 +39,37 @@ int main(int argc, char** argv) {
     RoomsServer rooms(io, options.address, options.port, options.rooms);
     rooms.start();
 
+    // The backend's storage work runs on a thread of its own, so a slow commit never
+    // delays the rooms' traffic.
+    boost::asio::io_context backendIo{1};
     std::unique_ptr<BackendService> backend;
     try {
-        backend = std::make_unique<BackendService>(io, options.dataDir, backendOptions.settings);
+        backend =
+            std::make_unique<BackendService>(backendIo, options.dataDir, backendOptions.settings);
         backend->start(options.address, options.backendPort);
     } catch (const std::exception& error) {
         logError("backend_start_failed", {{"what", error.what()}});
         return 1;
     }
+    auto backendWork = boost::asio::make_work_guard(backendIo);
+    std::thread backendThread([&] { backendIo.run(); });
 
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& error, int signal) {
         if (error) return;
         logInfo("shutdown", {{"signal", signal}});
         rooms.stop();
-        backend->stop();
+        boost::asio::post(backendIo, [&] {
+            backend->stop();
+            backendIo.stop();
+        });
         io.stop();
     });
 
     logInfo("started", {{"address", options.address}});
     io.run();
+    backendThread.join();
+    backend.reset();
     logInfo("stopped");
     return 0;
 }

@@ -8,9 +8,7 @@ namespace TARN::LUDO {
 using CORE::IOManager;
 
 LDAnalytics& LDAnalytics::Instance() {
-    std::lock_guard guard(_lock);
-    static LDAnalytics analytics;
-    return analytics;
+    return eng::Context::current().get<LDAnalytics>();
 }
 
 void LDAnalytics::Init(AnalyticsService* service) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
+
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -19,6 +20,7 @@ public:
     // The player's setting; analytics are on unless it holds 0.
     static constexpr const char* KEY_ANALYTICS_ENABLED = "KEY_ANALYTICS_ENABLED";
 
+    // The game's analytics, one per game context.
     static LDAnalytics& Instance();
 
     // Starts the readiness check of the service (not owned; nullptr: no analytics).
@@ -50,11 +52,11 @@ public:
     void OnResultSettled(std::int64_t chipsPaid, std::int64_t bet);
 
 private:
+    friend class eng::Context;
     LDAnalytics() = default;
     void send(const char* name, const char* parameter, std::int32_t value);
     void reportTurns();
 
-    static inline std::mutex _lock;
     AnalyticsService* service_ = nullptr;
     bool _isReady = false;
 };

@@ -16,9 +16,13 @@ using namespace ludo::backend;
 
 namespace {
 
+// The game's running manager, kept in its context.
+struct RunningCloud {
+    std::unique_ptr<LDCloudManager> manager;
+};
+
 std::unique_ptr<LDCloudManager>& instance() {
-    static std::unique_ptr<LDCloudManager> manager;
-    return manager;
+    return eng::Context::current().get<RunningCloud>().manager;
 }
 
 std::optional<std::int64_t> readInt64(const std::string& text) {
@@ -63,7 +67,7 @@ LDCloudManager* LDCloudManager::Instance() {
 void LDCloudManager::Stop() {
     if (LDDataManager::Cloud == instance().get()) LDDataManager::Cloud = nullptr;
     instance().reset();
-    UserIDCloud.clear();
+    UserIDCloud->clear();
 }
 
 LDCloudManager::LDCloudManager(BackendClient& client, std::string deviceId)

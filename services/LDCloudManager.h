@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/LDProfileCloud.h"
+#include "engine/Context.h"
 #include "platform/backend/BackendClient.h"
 
 namespace TARN::LUDO {
@@ -39,7 +40,7 @@ public:
     static void Stop();
 
     // The backend's identifier of the player, empty until a login succeeded.
-    static inline std::string UserIDCloud;
+    static inline eng::PerGame<std::string> UserIDCloud;
     // Avatar links of the friends leaderboard's entries.
     std::vector<std::string> lsInfoPlayer;
 

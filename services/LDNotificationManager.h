@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "engine/Context.h"
+
 namespace TARN::LUDO {
 
 class NotificationService;
@@ -16,7 +18,7 @@ public:
     static constexpr const char* kChannelDescription = "Reminder notification to play game!!!";
 
     // The platform's service (not owned); without one nothing is scheduled.
-    static inline NotificationService* Service = nullptr;
+    static inline eng::PerGame<NotificationService*> Service{nullptr};
 
     static void SendCustomAndroid(std::chrono::minutes delay, const std::string& title,
                                   const std::string& message, const float (&smallIconColor)[4]);

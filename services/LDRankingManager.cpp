@@ -6,17 +6,16 @@ namespace TARN::LUDO {
 
 namespace {
 
-bool loaded = false;
+eng::PerGame<bool> loaded{false};
 
 }  // namespace
 
 LDRankingManager* LDRankingManager::getInstance() {
-    static LDRankingManager instance;
     if (!loaded) {
         loaded = true;
         curentUI = LDDataManager::getRanking();
     }
-    return &instance;
+    return &eng::Context::current().get<LDRankingManager>();
 }
 
 void LDRankingManager::setCurrentRankingEnum(LDRankingEnum state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -22,9 +23,10 @@ public:
     // Forgets the loaded state, so the next use reads the profile again (tests, new run).
     static void Reset();
 
-    static inline LDRankingEnum curentUI = LDRankingEnum::WAIT;
+    static inline eng::PerGame<LDRankingEnum> curentUI{LDRankingEnum::WAIT};
 
 private:
+    friend class eng::Context;
     LDRankingManager() = default;
 };
 

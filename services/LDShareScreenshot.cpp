@@ -8,8 +8,7 @@
 namespace TARN::LUDO {
 
 LDShareScreenshot& LDShareScreenshot::getInstance() {
-    static LDShareScreenshot share;
-    return share;
+    return eng::Context::current().get<LDShareScreenshot>();
 }
 
 void LDShareScreenshot::OnShareLinkMenuGameButtonPressed() {

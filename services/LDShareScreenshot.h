@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Context.h"
+
 namespace TARN::LUDO {
 
 class ScreenCapture;
@@ -27,7 +29,7 @@ public:
     std::string StoreLink;
 
     // Set by ShareSocialMedia, seen after the frame's updates.
-    static inline bool isSharing = false;
+    static inline eng::PerGame<bool> isSharing{false};
 
     void OnShareLinkMenuGameButtonPressed();
     void OnShareLinkOverGameButtonPressed();
@@ -38,6 +40,7 @@ public:
     std::filesystem::path ImagePath() const { return CacheFolder / kFileName; }
 
 private:
+    friend class eng::Context;
     LDShareScreenshot() = default;
     void _takeSSAndShare();
 

@@ -95,8 +95,7 @@ WebConfig::WebConfig()
       _currentLANGKey("vi") {}
 
 WebConfig& WebConfig::Instance() {
-    static WebConfig config;
-    return config;
+    return eng::Context::current().get<WebConfig>();
 }
 
 void WebConfig::InitPhoneInfos() {

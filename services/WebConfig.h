@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Context.h"
+
 namespace TARN::CORE {
 
 // Who this installation is, as the maker's web service and the profile store see it: the
@@ -37,6 +39,7 @@ public:
     static constexpr const char* kDeviceIdFile = "device-id";
 
 private:
+    friend class eng::Context;
     WebConfig();
 
     std::string _versionName;

@@ -5,10 +5,13 @@
 
 namespace TARN::LUDO {
 
-// A choice of the person's board colour.
+// A choice of the person's board colour. The button keeps its own colour; only the
+// selection mark tells the chosen one.
 class LDButtonChangeColorController : public LDChoiceButton {
 public:
     LDColorTableEnum ColorTableEnum = LDColorTableEnum::RED;
+
+    void Refresh() override;
 
 protected:
     bool IsChosen() const override;

@@ -22,6 +22,7 @@
 #include "match/LDPopupSettingManager.h"
 #include "match/LDSoundManager.h"
 #include "match/LDSpeedSettingManager.h"
+#include "services/LDAdsManager.h"
 #include "services/LDRankingManager.h"
 #include "shell/LDLinkOpener.h"
 #include "shell/LDOnlinePlay.h"
@@ -223,14 +224,14 @@ void LDButtonManager::ExitGameClickWithout() {
 }
 
 void LDButtonManager::LoadMenuScene() {
-    if (ShowInterstitial && !LDDataManager::getRemoveAds()) ShowInterstitial();
+    LDAdsManager::ShowInterstitialIfAllowed();
     runtime().loadScene(LDScenes::SceneMenu);
     LDListChooseColorManager::getInstance()->resetListChooseColor();
 }
 
 void LDButtonManager::ExitGameMissTurnOffline() {
     if (LDBetteryManager::getModeOnline()) return;
-    if (ShowInterstitial && !LDDataManager::getRemoveAds()) ShowInterstitial();
+    LDAdsManager::ShowInterstitialIfAllowed();
     LDDataManager::deleteFileSaveGame();
     LDOnlinePlay::Get().ExitGameMPS();
 }

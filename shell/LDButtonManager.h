@@ -1,10 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
+#include "services/LDAdsEvent.h"
 
 namespace TARN::LUDO {
 
@@ -32,9 +33,6 @@ public:
     LDPopupMenuController* PopupMenuController = nullptr;
     // Set on a board: its presence means a board is open.
     LDPopupGameController* PopupGameController = nullptr;
-
-    // An interstitial advertisement when one is ready; installed by advertising.
-    static inline std::function<void()> ShowInterstitial;
 
     // Starting or resuming an offline match.
     void PlayClick();
@@ -109,7 +107,36 @@ public:
     void PopupExitOpen(bool open, const std::string& text);
     void PopupExitOpenQuickPlay(bool open, const std::string& text);
 
+    // The rewards, the rewarded videos and the remove-ads purchase.
+    void ShowVideoReward();
+    void ShowVideoX2RewardDayOfWeek();
+    void ShowPopupFreeChip();
+    void ShowPopupX2Reward();
+    void ClosePopupFreeChip();
+    void ClosePopupX2Reward();
+    void ClosePopupNoVideo();
+    void ShowPopupSpin();
+    void ClosePopupSpin();
+    void ShowPopupSpinDice();
+    void ClosePopupSpinDice();
+    void ShowPopupDailyReward();
+    void ClosePopupDailyReward();
+    void ConfirmPopupDailyReward();
+    void ShowPopupDailyGift();
+    void OnPressButtonRemoveAds();
+    void OnPressButtonRestoreAds();
+    void ClosePopupResultShop();
+    // The texts the menu shows after a rewarded video.
+    static std::string VideoCompleteText(const std::string& amountAndUnit);
+    static std::string VideoNotCompleteText();
+    // A house advertisement's link into the game: the feature it shows opens.
+    void OpenAdLink(const std::string& link);
+
     bool IsOnBoard() const { return PopupGameController != nullptr; }
+
+    // While active, the outcome of every rewarded video shows in the menu's text popup.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     eng::Routine DelayPlayRecently();
@@ -119,6 +146,10 @@ private:
     void abandonSavedMatch();
     void openGameScene();
     void click();
+    void showText(const std::string& text);
+    void onVideoFailed();
+
+    std::vector<std::pair<LDAdsEvent*, LDAdsEvent::Ticket>> videoTickets_;
 };
 
 }  // namespace TARN::LUDO

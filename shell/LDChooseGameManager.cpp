@@ -1,16 +1,16 @@
 #include "shell/LDChooseGameManager.h"
 
 #include "data/LDDataManager.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
 LDChooseGameManager* LDChooseGameManager::getInstance() {
-    static LDChooseGameManager* instance = [] {
-        static LDChooseGameManager created;
-        created.Reload();
-        return &created;
-    }();
-    return instance;
+    eng::Context& context = eng::Context::current();
+    if (auto* made = context.find<LDChooseGameManager>()) return made;
+    LDChooseGameManager& created = context.get<LDChooseGameManager>();
+    created.Reload();
+    return &created;
 }
 
 void LDChooseGameManager::Reload() {
@@ -18,7 +18,7 @@ void LDChooseGameManager::Reload() {
 }
 
 void LDChooseGameManager::setGameRecently(int tableIndex, int chessCountIndex) {
-    ListGame.setGameRecently(tableIndex, chessCountIndex);
+    ListGame->setGameRecently(tableIndex, chessCountIndex);
     LDDataManager::setChooseGame(ListGame);
 }
 

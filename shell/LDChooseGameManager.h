@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LDListGame.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -13,9 +14,10 @@ public:
     void Reload();
     void setGameRecently(int tableIndex, int chessCountIndex);
 
-    static inline LDListGame ListGame;
+    static inline eng::PerGame<LDListGame> ListGame;
 
 private:
+    friend class eng::Context;
     LDChooseGameManager() = default;
 };
 

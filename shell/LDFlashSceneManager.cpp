@@ -15,7 +15,7 @@ void LDFlashSceneManager::start() {
 eng::Routine LDFlashSceneManager::LoadMenu() {
     co_await eng::EndOfFrame();
     co_await eng::Seconds(5);
-    if (!LDLoadingPage::SceneMenu.empty()) runtime().loadScene(LDLoadingPage::SceneMenu);
+    if (!LDLoadingPage::SceneMenu->empty()) runtime().loadScene(*LDLoadingPage::SceneMenu);
 }
 
 }  // namespace TARN::LUDO

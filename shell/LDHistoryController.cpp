@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
 #include "data/LDGameHistoryData.h"
 #include "data/LDMoneyFormats.h"
@@ -11,7 +12,6 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
-#include "match/LDResourcePictures.h"
 #include "shell/LDPopupChessboardManager.h"
 
 namespace TARN::LUDO {
@@ -29,23 +29,35 @@ std::int64_t parseAmount(const std::string& text) {
 
 void LDHistoryController::awake() {
     eng::Runtime& rt = runtime();
+    // A row drawn by the screen brings its parts; a bare one gets them made.
+    auto part = [&](const char* name) {
+        eng::GameObject* child = gameObject()->findChild(name);
+        return child != nullptr ? child : rt.createObject(name, gameObject());
+    };
     auto text = [&](eng::Text*& field, const char* name) {
-        if (field == nullptr) field = rt.createObject(name, gameObject())->add<eng::Text>();
+        if (field != nullptr) return;
+        eng::GameObject* child = part(name);
+        field = child->get<eng::Text>();
+        if (field == nullptr) field = child->add<eng::Text>();
     };
     text(TxtTimeEnd, "TxtTimeEnd");
     text(TxtBettery, "TxtBettery");
     text(TxtChipInGame, "TxtChipInGame");
     text(TxtResult, "TxtResult");
-    if (ImgChess == nullptr)
-        ImgChess = rt.createObject("ImgChess", gameObject())->add<eng::Image>();
+    if (ImgChess == nullptr) {
+        eng::GameObject* chess = part("ImgChess");
+        ImgChess = chess->get<eng::Image>();
+        if (ImgChess == nullptr) ImgChess = chess->add<eng::Image>();
+    }
+    if (BG == nullptr) BG = gameObject()->get<eng::Image>();
     if (BG == nullptr) {
         BG = gameObject()->add<eng::Image>();
         transform().setSize({900, 150});
     }
     Height = BG->transform().size().y;
     // A row is a copy of an inactive template, so each copy wires its own press here.
-    if (gameObject()->get<eng::Button>() == nullptr)
-        gameObject()->add<eng::Button>()->addListener([this] { Click(); });
+    if (gameObject()->get<eng::Button>() == nullptr) gameObject()->add<eng::Button>();
+    gameObject()->get<eng::Button>()->addListener([this] { Click(); });
 }
 
 void LDHistoryController::Load(const LDGameHistoryData& entry) {
@@ -62,9 +74,7 @@ void LDHistoryController::Load(const LDGameHistoryData& entry) {
     TxtResult->setText(entry.IsUserWin == "True" ? "Win" : "\b\b\bLose");
     const int style = static_cast<int>(LDDataManager::getStyle());
     const int colour = static_cast<int>(entry.getColorEnum());
-    ImgChess->setPicture(LDResourcePictures::Picture(
-        LDResourcePictures::Find(), {3, style, colour},
-        "Chess/" + std::to_string(style) + "/" + std::to_string(colour)));
+    ImgChess->setPicture(LDResourcePictures::Token(LDResourcePictures::Find(), style, colour));
 }
 
 void LDHistoryController::Click() {

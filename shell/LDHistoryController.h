@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Image;
@@ -16,6 +17,7 @@ class LDPopupChessboardManager;
 // token; tapping it shows the board as it stood.
 class LDHistoryController : public eng::Behaviour {
 public:
+    // The row's own parts, which live and die with it.
     eng::Text* TxtTimeEnd = nullptr;
     eng::Text* TxtBettery = nullptr;
     eng::Text* TxtChipInGame = nullptr;
@@ -23,7 +25,7 @@ public:
     eng::Image* ImgChess = nullptr;
     // Its height is the row's.
     eng::Image* BG = nullptr;
-    LDPopupChessboardManager* PopupChessboard = nullptr;
+    eng::Handle<LDPopupChessboardManager> PopupChessboard;
     float Height = 0;
     // The entry's position in the stored history.
     int index = 0;

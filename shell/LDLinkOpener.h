@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Context.h"
+
 namespace TARN::LUDO {
 
 // Opens web links in the system's browser: only https:// links, handed to the system's
@@ -20,7 +22,7 @@ public:
     static bool Open(const std::string& link);
 
     // Starts the opener for an accepted link; tests replace it.
-    static inline std::function<bool(const std::string&)> Launch;
+    static inline eng::PerGame<std::function<bool(const std::string&)>> Launch;
 };
 
 }  // namespace TARN::LUDO

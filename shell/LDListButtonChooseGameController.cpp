@@ -1,5 +1,7 @@
 #include "shell/LDListButtonChooseGameController.h"
 
+#include <algorithm>
+
 #include "data/LDBetteryManager.h"
 #include "data/LDListGame.h"
 #include "engine/Button.h"
@@ -59,8 +61,31 @@ void LDListButtonChooseGameController::Load() {
     }
     if (Scroll == nullptr || Scroll->content() == nullptr) return;
     eng::Transform& content = Scroll->content()->transform();
-    content.setSize({content.size().x, ContentHeight(rule, online)});
+    const float height = ContentHeight(rule, online);
+    content.setSize({content.size().x, height});
+    layOut(height);
     Scroll->scrollToStart();
+}
+
+void LDListButtonChooseGameController::layOut(float height) {
+    std::vector<LDButtonChooseGameController*> shown;
+    for (LDButtonChooseGameController* button : ButtonChooseGameControllers)
+        if (button->gameObject()->activeSelf()) {
+            if (button->isNeedLoadPlayMode)
+                shown.insert(shown.begin(), button);
+            else
+                shown.push_back(button);
+        }
+    if (shown.empty()) return;
+    const double step = height / static_cast<double>(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        eng::Transform& t = shown[i]->gameObject()->transform();
+        const eng::Vec3 at = t.localPosition();
+        t.setLocalPosition({at.x, height / 2.0 - step * (static_cast<double>(i) + 0.5), at.z});
+        // A share smaller than the button and its gap shrinks the button, so none overlap.
+        const double fit = std::min(1.0, step / (t.size().y + kRowGap));
+        t.setLocalScale({fit, fit, 1});
+    }
 }
 
 }  // namespace TARN::LUDO

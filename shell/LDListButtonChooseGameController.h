@@ -22,6 +22,8 @@ public:
     static constexpr float kHeightLudoOnline = 371.2f;
     static constexpr float kHeightLudoOffline = 2715.9f;
     static constexpr float kHeightOther = 556.8f;
+    // The least space between two shown buttons.
+    static constexpr double kRowGap = 10;
 
     // Positions 0-14 the setups, 15 the last-setup button.
     std::vector<LDButtonChooseGameController*> ButtonChooseGameControllers;
@@ -34,6 +36,11 @@ public:
     static float ContentHeight(LDRuleEnum rule, bool online);
 
     void Load();
+
+private:
+    // Stacks the shown buttons from the top of the content, the last-setup button first,
+    // each in an equal share of the content's height.
+    void layOut(float height);
 };
 
 }  // namespace TARN::LUDO

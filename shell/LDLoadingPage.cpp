@@ -66,16 +66,16 @@ std::string LDLoadingPage::GAMESCENEONLINE() {
 
 std::optional<std::string> LDLoadingPage::GetLanguageFromAssetBundle(std::string_view name) {
     if (!bundleLoadText) return std::nullopt;
-    for (const eng::AssetBundle::Asset& asset : bundleLoadText->assets)
+    for (const eng::AssetBundle::Asset& asset : (*bundleLoadText)->assets)
         if (asset.kind == eng::AssetStore::Kind::Text && asset.name == name) return asset.bytes;
     return std::nullopt;
 }
 
 void LDLoadingPage::ResetRegistry() {
     for (std::string* name :
-         {&SceneMenu, &SceneGameOnline, &ScenePlayIndia, &ScenePlayChina, &ScenePlayGermany})
+         {&*SceneMenu, &*SceneGameOnline, &*ScenePlayIndia, &*ScenePlayChina, &*ScenePlayGermany})
         name->clear();
-    bundleLoadText.reset();
+    bundleLoadText->reset();
     LDKeyValueJson::LanguageSource = nullptr;
 }
 
@@ -130,7 +130,7 @@ bool LDLoadingPage::LoadBundles(eng::AssetStore& into, std::string& file, std::s
     for (std::string_view name : LDBundleFiles::kNames) {
         const std::optional<std::filesystem::path> path = CopyData(name, LDBundleFiles::kExtension);
         if (!path) {
-            fail(name, "is missing from " + StreamingAssets.string());
+            fail(name, "is missing from " + StreamingAssets->string());
             return false;
         }
         const std::optional<std::string> bytes = UTILS::Encrypt::DecryptFile(*path);
@@ -181,7 +181,7 @@ void LDLoadingPage::fail(std::string_view file, const std::string& why) {
 
 eng::Routine LDLoadingPage::LoadMenuAfterPause() {
     co_await eng::Seconds(3);
-    runtime().loadScene(SceneMenu);
+    runtime().loadScene(*SceneMenu);
 }
 
 void LDLoadingPage::BuildScreen(eng::Runtime& runtime) {

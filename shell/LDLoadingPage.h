@@ -8,8 +8,10 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "services/LDAdsManager.h"
 
 namespace eng {
 class AssetStore;
@@ -26,13 +28,13 @@ namespace TARN::LUDO {
 class LDLoadingPage : public eng::Behaviour {
 public:
     // The screen registry, filled from the bundles' first scene paths.
-    static inline std::string SceneMenu;
-    static inline std::string SceneGameOnline;
-    static inline std::string ScenePlayIndia;
-    static inline std::string ScenePlayChina;
-    static inline std::string ScenePlayGermany;
+    static inline eng::PerGame<std::string> SceneMenu;
+    static inline eng::PerGame<std::string> SceneGameOnline;
+    static inline eng::PerGame<std::string> ScenePlayIndia;
+    static inline eng::PerGame<std::string> ScenePlayChina;
+    static inline eng::PerGame<std::string> ScenePlayGermany;
     // The data bundle: the text assets (language tables, names).
-    static inline std::optional<eng::AssetBundle> bundleLoadText;
+    static inline eng::PerGame<std::optional<eng::AssetBundle>> bundleLoadText;
 
     // The offline and the online board of the current rule set.
     static std::string GAMESCENE();
@@ -42,13 +44,14 @@ public:
     static void ResetRegistry();
 
     // The read-only folder the bundle files are installed in.
-    static inline std::filesystem::path StreamingAssets;
+    static inline eng::PerGame<std::filesystem::path> StreamingAssets;
     // Start-up calls into the services layer, installed by the program. The web service
     // touch must make the build identifier known; by default it fills the device
     // information and makes the dice random service, which is what the web service's own
     // initialisation does.
-    static inline std::function<void()> TouchWebService;
-    static inline std::function<void()> InitAds;
+    static inline eng::PerGame<std::function<void()>> TouchWebService;
+    // The advertising manager's by default.
+    static inline eng::PerGame<std::function<void()>> InitAds{&LDAdsManager::InitAds};
 
     // Where a start-up failure is shown.
     eng::Handle<eng::Text> Message;

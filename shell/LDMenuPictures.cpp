@@ -13,7 +13,10 @@ std::string LDMenuPictures::SeatCount(LDRuleEnum rule, int tableIndex) {
 }
 
 std::string LDMenuPictures::Token(LDRuleEnum rule, LDColorTableEnum color) {
-    return "token/" + std::string(EnumName(rule)) + "/" + std::string(EnumName(color));
+    const char* family = rule == LDRuleEnum::CHINA     ? "china"
+                         : rule == LDRuleEnum::GERMANY ? "germany"
+                                                       : "india";
+    return std::string("token/") + family + "/" + std::to_string(static_cast<int>(color));
 }
 
 std::string LDMenuPictures::PlayModeBackdrop(int index) {

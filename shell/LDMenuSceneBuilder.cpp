@@ -1,10 +1,13 @@
 #include "shell/LDMenuSceneBuilder.h"
 
+#include <functional>
+
 #include <string>
 
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "data/LDKeyValueJson.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -28,16 +31,31 @@
 #include "match/LDPopupExit.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
+#include "match/LDPopupResultManager.h"
 #include "match/LDPopupSettingManager.h"
+#include "rewards/LDPopupDailyRewardManager.h"
+#include "rewards/LDPopupFreeChipManager.h"
+#include "rewards/LDPopupWeeklyBonus.h"
+#include "rewards/LDRewardPopupsBuilder.h"
+#include "rewards/LDSpin.h"
+#include "rewards/LDSpinDice.h"
+#include "services/LDBuyButton.h"
+#include "services/LDIAPManager.h"
+#include "services/LDPopupNoVideoManager.h"
+#include "services/LDRestoreAds.h"
+#include "services/LDStorePaymentPopup.h"
 #include "shell/LDButtonChangeBetController.h"
 #include "shell/LDButtonChangeChessCountController.h"
 #include "shell/LDButtonChangeColorController.h"
+#include "shell/LDButtonChangeLanguageController.h"
 #include "shell/LDButtonChangeTableController.h"
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDButtonManager.h"
 #include "shell/LDChangeChessCount.h"
 #include "shell/LDChangeRule.h"
 #include "shell/LDChoiceButtonList.h"
+#include "shell/LDHistoryController.h"
+#include "shell/LDInitTextMainMenu.h"
 #include "shell/LDLinkOpener.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDMenuPictures.h"
@@ -56,6 +74,9 @@
 namespace TARN::LUDO {
 
 namespace {
+
+// The avatars a person picks from: every built-in one.
+constexpr int kAvatars = 12;
 
 // Takes each object and component from the screen when it holds them and makes bare ones
 // otherwise, which is all a headless menu needs.
@@ -318,6 +339,14 @@ struct Menu {
         auto* history = popup<LDPopupHistoryManager>("PopupHistory");
         history->Scroll = scroll(panel(history), "Scroll");
         history->Content = history->Scroll->content();
+        history->Empty = node(panel(history), "TxtEmpty");
+        if (eng::GameObject* row = history->Content->findChild("RowHistory")) {
+            // The screen's row: the manager's bare one gives way to it.
+            if (history->RowTemplate != nullptr) history->RowTemplate->destroy();
+            history->RowTemplate = row;
+            row->setActive(false);
+            row->add<LDHistoryController>();
+        }
         close(history, [b = buttons] { b->ClosePopupHistory(); });
         auto* board = popup<LDPopupChessboardManager>("PopupChessboard");
         close(board, [b = buttons] { b->ClosePopupChessboard(); });
@@ -337,7 +366,7 @@ struct Menu {
         eng::GameObject* info = node(profile->Page1, "PageProfile");
         profile->NameImg = text(info, "TxtName");
         button(info, "BtnChangeName", [b = buttons] { b->ShowPopupChangeName(); });
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kAvatars; ++i) {
             eng::Button* pick = button(info, "Avatars/Avatar" + std::to_string(i));
             auto* avatar = pick->gameObject()->add<LDButtonChangeAvatarController>();
             avatar->AvatarIndex = i;
@@ -369,6 +398,11 @@ struct Menu {
 
         auto* name = popup<LDPopupChangeNameManager>("PopupChangeName");
         name->Input = need<eng::InputField>(node(panel(name), "Input"));
+        // The field's text is drawn by its label.
+        name->Input->addValueChangedListener(
+            [label = text(name->Input->gameObject(), "Text")](const std::string& typed) {
+                label->setText(typed);
+            });
         name->BtnConfirm =
             button(panel(name), "BtnConfirm", [b = buttons] { b->ConfirmPopupChangeName(); });
         name->NameImg = profile->NameImg;
@@ -399,6 +433,11 @@ struct Menu {
             skin->Button = choice;
             choice->addListener([skin] { skin->OnClick(); });
         }
+        choiceRow<LDButtonChangeLanguageController>(
+            node(setting->Page1, "Language"), "Lang", 2,
+            [](LDButtonChangeLanguageController* b, int i) {
+                b->Language = i == 0 ? LDKeyValueJson::kEnglish : LDKeyValueJson::kFrench;
+            });
         switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
         switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
         switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
@@ -421,6 +460,89 @@ struct Menu {
         popups->PopupRankingManager = popup;
     }
 
+    // The reward buttons of the menu, beside the play buttons.
+    void rewardButtons() {
+        eng::GameObject* group = node(root, "Rewards");
+        struct Item {
+            const char* name;
+            void (LDButtonManager::*action)();
+        };
+        const Item items[] = {
+            {"BtnSpin", &LDButtonManager::ShowPopupSpin},
+            {"BtnSpinDice", &LDButtonManager::ShowPopupSpinDice},
+            {"BtnFreeChip", &LDButtonManager::ShowPopupFreeChip},
+            {"BtnDailyReward", &LDButtonManager::ShowPopupDailyReward},
+            {"BtnDailyGift", &LDButtonManager::ShowPopupDailyGift},
+            {"BtnRemoveAds", &LDButtonManager::OnPressButtonRemoveAds},
+            {"BtnRestore", &LDButtonManager::OnPressButtonRestoreAds},
+        };
+        for (const Item& item : items)
+            button(group, item.name, [b = buttons, action = item.action] { (b->*action)(); });
+    }
+
+    // A reward popup the rewards build themselves from the screen's objects; its animator
+    // joins the back key's list.
+    template <class T>
+    T* rewardPopup(T* popup) {
+        popups->Popups.push_back(need<eng::Animator>(popup->gameObject()));
+        return popup;
+    }
+
+    // A plain popup around a reward screen that opens and closes it.
+    LDPopupNoVideoManager* around(eng::Behaviour* screen, eng::Button::Listener onClose) {
+        auto* plain = screen->gameObject()->add<LDPopupNoVideoManager>();
+        plain->Anim = need<eng::Animator>(screen->gameObject());
+        close(screen, std::move(onClose));
+        return plain;
+    }
+
+    void rewardPopups() {
+        LDButtonManager* b = buttons;
+        eng::GameObject* mark = node(root, "Rewards/BtnDailyReward/Mark");
+        need<eng::Image>(mark);
+        LDPopupWeeklyBonus* weekly =
+            rewardPopup(LDRewardPopupsBuilder::BuildWeeklyBonus(root, mark));
+        button(panel(weekly), "Claims/BtnGetX2Reward", [b] { b->ShowPopupX2Reward(); });
+        popups->PopupDailyRewardManager = weekly;
+        popups->PopupDailyGift = rewardPopup(LDRewardPopupsBuilder::BuildDailyReward(root));
+        LDSpin* spin = rewardPopup(LDRewardPopupsBuilder::BuildSpin(root));
+        popups->PopupSpin = around(spin, [b] { b->ClosePopupSpin(); });
+        LDSpinDice* dice = rewardPopup(LDRewardPopupsBuilder::BuildSpinDice(root));
+        popups->PopupSpinDice = around(dice, [b] { b->ClosePopupSpinDice(); });
+        popups->PopupFreeChipManager = rewardPopup(LDRewardPopupsBuilder::BuildFreeChip(root));
+
+        auto* message = popup<LDPopupNoVideoManager>("PopupNoVideo");
+        message->TxtDes = text(panel(message), "TxtDes");
+        button(panel(message), "BtnClose", [b] { b->ClosePopupNoVideo(); });
+        popups->PopupNoVideoManager = message;
+        shop();
+    }
+
+    // The remove-ads purchase: its result popup (shown by activating it) and the store
+    // stand-in's payment sheet.
+    void shop() {
+        LDButtonManager* b = buttons;
+        eng::GameObject* result = node(root, "PopupResultShop");
+        eng::GameObject* resultPanel = result->childOrNew("Panel");
+        auto* iap = root->add<LDIAPManager>();
+        iap->btnRemoveAds = button(root, "Rewards/BtnRemoveAds");
+        iap->btnRemoveAds->gameObject()->add<LDBuyButton>();
+        iap->btnRestore = button(root, "Rewards/BtnRestore");
+        iap->btnRestore->gameObject()->add<LDRestoreAds>();
+        iap->_PopupShop = result;
+        iap->_txtDescription = text(resultPanel, "TxtDes");
+        iap->_btnAgain = button(resultPanel, "BtnAgain");
+        iap->_txtAgain = text(resultPanel, "BtnAgain/Text");
+        iap->_btnSuccess = button(resultPanel, "BtnSuccess", [b] { b->ClosePopupResultShop(); });
+        iap->_btnNo = button(resultPanel, "BtnNo", [b] { b->ClosePopupResultShop(); });
+        result->setActive(false);
+
+        auto* sheet = popup<LDStorePaymentPopup>("PopupPayment");
+        sheet->TxtDes = text(panel(sheet), "TxtDes");
+        sheet->BtnPay = button(panel(sheet), "BtnPay");
+        sheet->BtnCancel = button(panel(sheet), "BtnCancel");
+    }
+
     void loadingPopup() {
         auto* loading = popup<LDPopupLoading>("PopupLoading");
         loading->Offline = node(panel(loading), "Offline");
@@ -431,40 +553,43 @@ struct Menu {
 
 // The board's leave button and the answers of its exit popup go through the button
 // manager, as in the menu.
-void buildBoardButtons(eng::Runtime& rt, LDGameController* screen) {
+void buildBoardButtons(LDGameController* screen) {
     auto* buttons = screen->gameObject()->add<LDButtonManager>();
     for (eng::GameObject* board : screen->Boards)
         buttons->gameLogicControllers.push_back(
             board != nullptr ? board->get<LDGameLogicController>() : nullptr);
     LDGameLogicController* game = screen->GetGameLogicController();
     if (game == nullptr || game->PopupGameController == nullptr) return;
-    buttons->PopupGameController = game->PopupGameController;
-    // The popups object makes its own exit popup at awake, after this build; made here,
-    // its answers can be wired now.
-    LDPopupGameController* popups = game->PopupGameController;
+    buttons->PopupGameController = game->PopupGameController.get();
+    // The popups object makes its own exit popup at awake, after this build; taken or made
+    // here, its answers can be wired now. Every object below comes from the board screen
+    // when it lays it out.
+    LDPopupGameController* popups = game->PopupGameController.get();
     if (popups->PopupExit == nullptr)
-        popups->PopupExit = rt.createObject("PopupExit", popups->gameObject())->add<LDPopupExit>();
+        popups->PopupExit = need<LDPopupExit>(node(popups->gameObject(), "PopupExit"));
     LDPopupExit* exit = popups->PopupExit;
     buttons->PopupExit = exit;
-    rt.createObject("BtnYes", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->YesClick();
-    });
-    rt.createObject("BtnNo", exit->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->NoClick();
-    });
-    rt.createObject("BtnExit", screen->gameObject())->add<eng::Button>()->addListener([buttons] {
-        buttons->ExitGameClick();
-    });
-    eng::GameObject* menuObject = rt.createObject("PopupMenuGame", screen->gameObject());
-    menuObject->add<eng::Animator>();
+    button(exit->gameObject(), "BtnYes", [buttons] { buttons->YesClick(); });
+    button(exit->gameObject(), "BtnNo", [buttons] { buttons->NoClick(); });
+    button(screen->gameObject(), "BtnExit", [buttons] { buttons->ExitGameClick(); });
+    if (LDPopupResultManager* result = popups->PopupResultManager) {
+        // Set here when the popup has not woken yet; it keeps them when it does.
+        if (result->BtnMenu == nullptr) result->BtnMenu = node(result->gameObject(), "BtnMenu");
+        if (result->BtnNewGame == nullptr)
+            result->BtnNewGame = node(result->gameObject(), "BtnNewGame");
+        need<eng::Button>(result->BtnMenu)->addListener([buttons] { buttons->LoadMenuScene(); });
+        need<eng::Button>(result->BtnNewGame)->addListener([buttons] {
+            buttons->LoadNewGameAgain();
+        });
+        button(result->gameObject(), "BtnClose", [popups] { popups->ClosePopupResult(); });
+    }
+    eng::GameObject* menuObject = node(screen->gameObject(), "PopupMenuGame");
+    need<eng::Animator>(menuObject);
     auto* menuGame = menuObject->add<LDPopupMenuGame>();
     menuGame->PopupGameController = popups;
-    rt.createObject("BtnMenuGame", screen->gameObject())
-        ->add<eng::Button>()
-        ->addListener([menuGame] { menuGame->Show(); });
-    rt.createObject("BtnResult", menuObject)->add<eng::Button>()->addListener([menuGame] {
-        menuGame->ShowPopupResult();
-    });
+    button(screen->gameObject(), "BtnMenuGame", [menuGame] { menuGame->Show(); });
+    button(menuObject, "BtnResult", [menuGame] { menuGame->ShowPopupResult(); });
+    button(menuObject, "BtnClose", [menuGame] { menuGame->Close(); });
 }
 
 }  // namespace
@@ -480,6 +605,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.buttons->PopupMenuController = menu.popups;
     menu.headerBar();
     menu.mainButtons();
+    menu.rewardButtons();
     // The popups in their drawing order, as the screen holds them.
     menu.rulePopup();
     menu.popups->PopupStatisticManager = menu.setupList("PopupStatistic", true);
@@ -500,11 +626,14 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.popups->PopupHowToPlayController =
         menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
     menu.rankingPopup();
+    menu.rewardPopups();
     menu.loadingPopup();
     LDPopupExit* quit =
         menu.confirmation("PopupExit", [buttons] { buttons->ExitApplication(); }, {});
     button(Menu::panel(quit), "BtnNo", [quit] { quit->Close(); });
     menu.popups->PopupExit = quit;
+    // Last, so it finds every label the screen gave a localization key.
+    menu.root->add<LDInitTextMainMenu>()->CollectLabels(*menu.root);
     return menu.popups;
 }
 
@@ -513,7 +642,7 @@ void LDMenuSceneBuilder::RegisterScenes(eng::Runtime& runtime) {
     for (const char* scene :
          {LDScenes::ScenePlayIndia, LDScenes::ScenePlayChina, LDScenes::ScenePlayGermany})
         runtime.registerScene(
-            scene, [](eng::Runtime& rt) { buildBoardButtons(rt, LDGameSceneBuilder::Build(rt)); });
+            scene, [](eng::Runtime& rt) { buildBoardButtons(LDGameSceneBuilder::Build(rt)); });
 }
 
 }  // namespace TARN::LUDO

@@ -1,5 +1,6 @@
 #include "shell/LDOfflinePlay.h"
 
+#include "engine/Context.h"
 #include "engine/Runtime.h"
 #include "shell/LDScenes.h"
 
@@ -10,8 +11,7 @@ void LDOfflinePlay::ExitGameMPS() {
 }
 
 LDOnlinePlay& LDOnlinePlay::Get() {
-    static LDOfflinePlay offline;
-    return Installed != nullptr ? *Installed : offline;
+    return Installed != nullptr ? **Installed : eng::Context::current().get<LDOfflinePlay>();
 }
 
 }  // namespace TARN::LUDO

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LDEnums.h"
+#include "engine/Context.h"
 
 namespace TARN::LUDO {
 
@@ -27,7 +28,7 @@ public:
 
     // The installed online play, else the offline one.
     static LDOnlinePlay& Get();
-    static inline LDOnlinePlay* Installed = nullptr;
+    static inline eng::PerGame<LDOnlinePlay*> Installed{nullptr};
 };
 
 }  // namespace TARN::LUDO

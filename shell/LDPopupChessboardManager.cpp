@@ -35,9 +35,9 @@ void LDPopupChessboardManager::buildBoard() {
     LDTurnManager::getInstance();
     const std::vector<LDTurnEnum> order = LDTurnManager::ListPlayer;
     const int count = LDBetteryManager::getCurrentChessCount();
-    LDTurnManager::ListPlayer.clear();
+    LDTurnManager::ListPlayer->clear();
     for (int seat = 0; seat < kSeats; ++seat)
-        LDTurnManager::ListPlayer.push_back(static_cast<LDTurnEnum>(seat));
+        LDTurnManager::ListPlayer->push_back(static_cast<LDTurnEnum>(seat));
     LDBetteryManager::setCurrentChessCount(kTokenCountIndex);
     Chessboard->LoadChessBoard();
     LDTurnManager::ListPlayer = order;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Animator;
@@ -14,6 +15,7 @@ class LDGameHistoryData;
 // A small four-seat board that shows a history entry's tokens where they stood.
 class LDPopupChessboardManager : public eng::Behaviour {
 public:
+    // The popup's own board and animator, which live and die with it.
     LDChessboardController* Chessboard = nullptr;
     eng::Animator* Anim = nullptr;
 

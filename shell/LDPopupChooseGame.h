@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class GameObject;

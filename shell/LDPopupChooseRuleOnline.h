@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class Button;

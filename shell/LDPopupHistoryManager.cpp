@@ -34,6 +34,7 @@ void LDPopupHistoryManager::Load(const std::optional<std::vector<LDGameHistoryDa
     rows_.clear();
     const eng::Vec2 size = Content->transform().size();
     Content->transform().setSize({size.x, height});
+    if (Empty != nullptr) Empty->setActive(!history || history->empty());
     if (!history) return;
     const int count = static_cast<int>(history->size());
     if (count > kRowsInBase) height += kRowStep * static_cast<float>(count - kRowsInBase);

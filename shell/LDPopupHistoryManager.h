@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Animator;
@@ -24,12 +25,15 @@ public:
     static constexpr float kRowStep = 160;
     static constexpr int kRowsInBase = 6;
 
+    // The popup's own parts, which live and die with it.
     eng::GameObject* Content = nullptr;
     eng::ScrollRect* Scroll = nullptr;
     // An inactive object with an LDHistoryController.
     eng::GameObject* RowTemplate = nullptr;
     eng::Animator* Anim = nullptr;
-    LDPopupChessboardManager* PopupChessboard = nullptr;
+    eng::Handle<LDPopupChessboardManager> PopupChessboard;
+    // Shown while the history is empty.
+    eng::GameObject* Empty = nullptr;
 
     void awake() override;
 

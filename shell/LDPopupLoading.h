@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/RoutineHandle.h"
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace eng {
 class GameObject;

@@ -10,6 +10,8 @@
 #include "match/LDPopupExit.h"
 #include "match/LDSoundManager.h"
 #include "match/LDSpeedSettingManager.h"
+#include "platform/ads/AdsService.h"
+#include "services/LDAdsManager.h"
 #include "services/LDRankingManager.h"
 #include "shell/LDButtonChooseGameController.h"
 #include "shell/LDChooseGameManager.h"
@@ -34,7 +36,7 @@ void LDPopupMenuController::start() {
 
 eng::Routine LDPopupMenuController::ShowBannerLater() {
     co_await eng::RealSeconds(0.5);
-    if (ShowBanner && !LDDataManager::getRemoveAds()) ShowBanner();
+    LDAdsManager::ShowBannerIfAllowed(ludo::ads::BannerPosition::Bottom);
 }
 
 void LDPopupMenuController::update() {
@@ -61,7 +63,7 @@ void LDPopupMenuController::LoadRecentGames() {
     recent->Reload();
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
     std::vector<std::pair<int, int>> setups;
-    for (const auto& [table, chess] : recent->ListGame.getListGame())
+    for (const auto& [table, chess] : recent->ListGame->getListGame())
         if (LDListButtonChooseGameController::Offers(rule, false, table, chess))
             setups.emplace_back(table, chess);
     for (std::size_t i = 0; i < RecentButtons.size(); ++i) {

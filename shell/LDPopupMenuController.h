@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "match/LDScrollingSheet.h"
 
 namespace eng {
@@ -15,6 +16,10 @@ namespace TARN::LUDO {
 class LDAnimatedPopup;
 class LDButtonChooseGameController;
 class LDButtonManager;
+class LDPopupDailyRewardManager;
+class LDPopupFreeChipManager;
+class LDPopupNoVideoManager;
+class LDPopupWeeklyBonus;
 class LDPopupChangeNameManager;
 class LDPopupChessboardManager;
 class LDPopupChooseGame;
@@ -48,15 +53,20 @@ public:
     LDPopupExit* PopupExit = nullptr;
     LDPopupLoading* PopupLoading = nullptr;
     LDPopupProfileManager* PopupProfile = nullptr;
+    LDPopupWeeklyBonus* PopupDailyRewardManager = nullptr;
+    LDPopupFreeChipManager* PopupFreeChipManager = nullptr;
+    // The no-video notice, and the text popup of the video results.
+    LDPopupNoVideoManager* PopupNoVideoManager = nullptr;
+    // Plain popups around the lucky wheel and the dice spin.
+    LDPopupNoVideoManager* PopupSpin = nullptr;
+    LDPopupNoVideoManager* PopupSpinDice = nullptr;
+    LDPopupDailyRewardManager* PopupDailyGift = nullptr;
     LDButtonManager* ButtonManager = nullptr;
     // The recently played setups shown on the menu, newest first.
     std::vector<LDButtonChooseGameController*> RecentButtons;
     // The animators of every popup of the screen in drawing order, later ones on top: the
     // back key closes the topmost open one.
     std::vector<eng::Animator*> Popups;
-
-    // The banner advertisement; installed by advertising.
-    static inline std::function<void()> ShowBanner;
 
     void start() override;
     void update() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/LDAnimatedPopup.h"
+#include "services/LDAnimatedPopup.h"
 
 namespace TARN::LUDO {
 

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Runtime.h"
@@ -21,13 +22,13 @@ class LDSingleton : public eng::Behaviour {
 public:
     // The instance; else one found in the open screen; else a new object named after T.
     static T* Instance() {
-        if (instance_) return instance_.get();
+        if (instance_) return instance_->get();
         if (T* found = eng::Runtime::current().findObjectOfType<T>()) return found;
         return eng::Runtime::current().createObject(TypeName())->template add<T>();
     }
 
     void awake() override {
-        if (instance_ && instance_.get() != this) {
+        if (instance_ && instance_->get() != this) {
             gameObject()->destroy();
             return;
         }
@@ -46,7 +47,8 @@ public:
     }
 
 private:
-    static inline eng::Handle<T> instance_;
+    // Each game context has its own.
+    static inline eng::PerGame<eng::Handle<T>> instance_;
 };
 
 }  // namespace TARN::LUDO

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "engine/Behaviour.h"
+#include "engine/Context.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -13,10 +15,11 @@ class LDWS : public eng::Behaviour {
 public:
     // Touches the web service and makes the given call its only app-information-done
     // handler; false when there is no web service.
-    static inline std::function<bool(std::function<void()>)> ReplaceAppInfoDone;
-    // Whether advertising has a recorded consent, and recording one.
-    static inline std::function<bool()> HasConsent;
-    static inline std::function<void(bool)> SetConsent;
+    static inline eng::PerGame<std::function<bool(std::function<void()>)>> ReplaceAppInfoDone;
+    // Whether advertising has a recorded consent, and recording one: the advertising
+    // manager's by default.
+    static inline eng::PerGame<std::function<bool()>> HasConsent{&LDAdsManager::WasUserConsentSet};
+    static inline eng::PerGame<std::function<void(bool)>> SetConsent{&LDAdsManager::SetUserConsent};
 
     static void DoWhenWebServiceDone();
 

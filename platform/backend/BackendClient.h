@@ -61,6 +61,14 @@ public:
     virtual void acceptTrade(const std::string& offeringPlayerId, const std::string& tradeId,
                              Callback<TradeInfo> done) = 0;
     virtual void cancelTrade(const std::string& tradeId, Callback<TradeInfo> done) = 0;
+
+    // Keeps a product whose payment was confirmed against the account (once) and answers
+    // its receipt; getPurchases answers every receipt of the account.
+    virtual void buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) = 0;
+    virtual void getPurchases(Callback<std::vector<PurchaseReceipt>> done) = 0;
+
+    // A house advertisement of the kind, or nothing when the server does not fill this one.
+    virtual void nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) = 0;
 };
 
 }  // namespace ludo::backend

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/protocol/BackendWire.h"
+
 namespace ludo::backend {
 
 // Where the backend is and which title the game is.
@@ -34,10 +36,11 @@ struct DataWriteResult {
     std::optional<std::string> storedValue;
 };
 
-struct StatisticValue {
-    std::string name;
-    std::int32_t value = 0;
-};
+// The records of the answers, as the server writes them.
+using wire::ItemInstance;
+using wire::LeaderboardEntry;
+using wire::StatisticValue;
+using wire::TradeInfo;
 
 // One counting event of the game's analytics, with its one integer parameter.
 struct AnalyticsEvent {
@@ -46,28 +49,20 @@ struct AnalyticsEvent {
     std::int32_t value = 0;
 };
 
-struct LeaderboardEntry {
-    std::int64_t position = 0;
+// A purchase kept against the account, signed by the server.
+struct PurchaseReceipt {
+    std::string productId;
     std::string playerId;
-    std::string displayName;
-    std::string avatarUrl;
-    std::int64_t value = 0;
+    std::string purchaseId;
+    std::string signature;
 };
 
-struct ItemInstance {
-    std::string instanceId;
-    std::string itemId;
-    // The open trade offering it, empty when none.
-    std::string tradeId;
-};
-
-struct TradeInfo {
-    std::string tradeId;
-    std::string offeringPlayerId;
-    std::string status;  // "Open", "Filled", "Cancelled"
-    std::vector<std::string> allowedPlayerIds;
-    std::vector<std::string> offeredInstanceIds;
-    std::string acceptedBy;
+// One of the server's house advertisements.
+struct AdCreative {
+    std::string id;
+    std::string kind;  // "banner", "interstitial", "rewarded"
+    std::string picture;
+    std::string link;
 };
 
 }  // namespace ludo::backend

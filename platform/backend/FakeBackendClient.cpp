@@ -37,6 +37,8 @@ struct FakeBackendClient::World {
     std::map<std::string, FakeItem> items;
     std::map<std::string, TradeInfo> trades;
     std::vector<AnalyticsEvent> analytics;
+    std::vector<AdCreative> creatives;
+    std::size_t adTurn = 0;
     int nextId = 1;
 
     std::string newId(const char* prefix) {
@@ -345,6 +347,49 @@ void FakeBackendClient::cancelTrade(const std::string& tradeId, Callback<TradeIn
         }
         return found->second;
     });
+}
+
+// Purchases are items of their own kind, as on the server; the fake signs with a marker.
+void FakeBackendClient::buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) {
+    answer<PurchaseReceipt>(std::move(done), true, [&]() -> BackendResult<PurchaseReceipt> {
+        const std::string itemId = "purchase:" + productId;
+        for (const auto& [id, item] : world_->items) {
+            if (item.ownerId == pendingPlayerId_ && item.itemId == itemId)
+                return PurchaseReceipt{productId, pendingPlayerId_, id, "fake"};
+        }
+        const std::string id = grantItems(pendingPlayerId_, itemId, 1).front();
+        return PurchaseReceipt{productId, pendingPlayerId_, id, "fake"};
+    });
+}
+
+void FakeBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done) {
+    answer<std::vector<PurchaseReceipt>>(std::move(done), true, [&] {
+        std::vector<PurchaseReceipt> receipts;
+        for (const auto& [id, item] : world_->items) {
+            if (item.ownerId == pendingPlayerId_ && item.itemId.rfind("purchase:", 0) == 0)
+                receipts.push_back({item.itemId.substr(9), pendingPlayerId_, id, "fake"});
+        }
+        return receipts;
+    });
+}
+
+void FakeBackendClient::setAdCreatives(std::vector<AdCreative> creatives) {
+    world_->creatives = std::move(creatives);
+}
+
+void FakeBackendClient::nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) {
+    answer<std::optional<AdCreative>>(
+        std::move(done), true, [&]() -> BackendResult<std::optional<AdCreative>> {
+            if (kind != "banner" && kind != "interstitial" && kind != "rewarded") {
+                return refusal(400, "InvalidRequest");
+            }
+            std::vector<const AdCreative*> ofKind;
+            for (const auto& creative : world_->creatives) {
+                if (creative.kind == kind) ofKind.push_back(&creative);
+            }
+            if (ofKind.empty()) return std::optional<AdCreative>();
+            return std::optional<AdCreative>(*ofKind[world_->adTurn++ % ofKind.size()]);
+        });
 }
 
 }  // namespace ludo::backend

@@ -29,6 +29,8 @@ public:
     // The operator's grant: instances of an item for a player; returns their identifiers.
     std::vector<std::string> grantItems(const std::string& playerId, const std::string& itemId,
                                         int count);
+    // The house advertisements the fake server hands out, in turn; none fills nothing.
+    void setAdCreatives(std::vector<AdCreative> creatives);
     // How many calls this client has made (to check that a caller did or did not call).
     int calls() const { return calls_; }
     // Every analytics event the world received, in arrival order.
@@ -66,6 +68,9 @@ public:
     void acceptTrade(const std::string& offeringPlayerId, const std::string& tradeId,
                      Callback<TradeInfo> done) override;
     void cancelTrade(const std::string& tradeId, Callback<TradeInfo> done) override;
+    void buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) override;
+    void getPurchases(Callback<std::vector<PurchaseReceipt>> done) override;
+    void nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) override;
 
 private:
     // Runs the operation now (unless offline or logged out) and posts its outcome.

@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "engine/Clock.h"
+#include "platform/backend/protocol/BackendWireJson.h"
 
 namespace ludo::backend {
 
@@ -29,6 +30,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 namespace {
 
@@ -74,24 +76,11 @@ DataMap parseData(const Json& json) {
 }
 
 std::vector<LeaderboardEntry> parseBoard(const Json& json) {
-    std::vector<LeaderboardEntry> entries;
-    for (const auto& item : json.at("entries")) {
-        entries.push_back(
-            {item.at("position").get<std::int64_t>(), item.at("playerId").get<std::string>(),
-             item.at("displayName").get<std::string>(), item.at("avatarUrl").get<std::string>(),
-             item.at("value").get<std::int64_t>()});
-    }
-    return entries;
+    return json.at("entries").get<std::vector<LeaderboardEntry>>();
 }
 
 TradeInfo parseTrade(const Json& json) {
-    const Json& trade = json.at("trade");
-    return {trade.at("tradeId").get<std::string>(),
-            trade.at("offeringPlayerId").get<std::string>(),
-            trade.at("status").get<std::string>(),
-            trade.at("allowedPlayerIds").get<std::vector<std::string>>(),
-            trade.at("offeredInstanceIds").get<std::vector<std::string>>(),
-            trade.value("acceptedBy", "")};
+    return json.at("trade").get<TradeInfo>();
 }
 
 Done parseDone(const Json&) {
@@ -343,10 +332,8 @@ void HttpBackendClient::updatePublisherData(const std::string& key, const std::s
 
 void HttpBackendClient::updateStatistics(const std::vector<StatisticValue>& values,
                                          Callback<Done> done) {
-    Json list = Json::array();
-    for (const auto& stat : values) list.push_back({{"name", stat.name}, {"value", stat.value}});
-    request<Done>("/v1/statistics/update", Json{{"statistics", list}}.dump(), std::move(done),
-                  parseDone);
+    request<Done>("/v1/statistics/update", OrderedJson{{"statistics", values}}.dump(),
+                  std::move(done), parseDone);
 }
 
 void HttpBackendClient::logAnalytics(const std::vector<AnalyticsEvent>& events,
@@ -360,14 +347,8 @@ void HttpBackendClient::logAnalytics(const std::vector<AnalyticsEvent>& events,
 
 void HttpBackendClient::getStatistics(Callback<std::vector<StatisticValue>> done) {
     request<std::vector<StatisticValue>>(
-        "/v1/statistics/get", "{}", std::move(done), [](const Json& json) {
-            std::vector<StatisticValue> values;
-            for (const auto& item : json.at("statistics")) {
-                values.push_back(
-                    {item.at("name").get<std::string>(), item.at("value").get<std::int32_t>()});
-            }
-            return values;
-        });
+        "/v1/statistics/get", "{}", std::move(done),
+        [](const Json& json) { return json.at("statistics").get<std::vector<StatisticValue>>(); });
 }
 
 void HttpBackendClient::getLeaderboard(const std::string& statistic, int startPosition,
@@ -401,14 +382,8 @@ void HttpBackendClient::updateAvatarUrl(const std::string& url, Callback<Done> d
 
 void HttpBackendClient::getInventory(Callback<std::vector<ItemInstance>> done) {
     request<std::vector<ItemInstance>>(
-        "/v1/inventory/get", "{}", std::move(done), [](const Json& json) {
-            std::vector<ItemInstance> items;
-            for (const auto& item : json.at("items")) {
-                items.push_back({item.at("instanceId").get<std::string>(),
-                                 item.at("itemId").get<std::string>(), item.value("tradeId", "")});
-            }
-            return items;
-        });
+        "/v1/inventory/get", "{}", std::move(done),
+        [](const Json& json) { return json.at("items").get<std::vector<ItemInstance>>(); });
 }
 
 void HttpBackendClient::openTrade(const std::vector<std::string>& allowedPlayerIds,
@@ -433,6 +408,43 @@ void HttpBackendClient::acceptTrade(const std::string& offeringPlayerId, const s
 void HttpBackendClient::cancelTrade(const std::string& tradeId, Callback<TradeInfo> done) {
     request<TradeInfo>("/v1/trades/cancel", Json{{"tradeId", tradeId}}.dump(), std::move(done),
                        parseTrade);
+}
+
+namespace {
+
+PurchaseReceipt parseReceipt(const Json& json) {
+    return {json.at("productId").get<std::string>(), json.at("playerId").get<std::string>(),
+            json.at("purchaseId").get<std::string>(), json.at("signature").get<std::string>()};
+}
+
+}  // namespace
+
+void HttpBackendClient::buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) {
+    request<PurchaseReceipt>("/v1/purchases/buy", Json{{"productId", productId}}.dump(),
+                             std::move(done),
+                             [](const Json& json) { return parseReceipt(json.at("receipt")); });
+}
+
+void HttpBackendClient::getPurchases(Callback<std::vector<PurchaseReceipt>> done) {
+    request<std::vector<PurchaseReceipt>>("/v1/purchases/get", "{}", std::move(done),
+                                          [](const Json& json) {
+                                              std::vector<PurchaseReceipt> receipts;
+                                              for (const auto& receipt : json.at("receipts"))
+                                                  receipts.push_back(parseReceipt(receipt));
+                                              return receipts;
+                                          });
+}
+
+void HttpBackendClient::nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) {
+    request<std::optional<AdCreative>>(
+        "/v1/ads/next", Json{{"kind", kind}}.dump(), std::move(done),
+        [](const Json& json) -> std::optional<AdCreative> {
+            const Json& creative = json.at("creative");
+            if (creative.is_null()) return std::nullopt;
+            return AdCreative{
+                creative.at("id").get<std::string>(), creative.at("kind").get<std::string>(),
+                creative.at("picture").get<std::string>(), creative.at("link").get<std::string>()};
+        });
 }
 
 }  // namespace ludo::backend

@@ -55,6 +55,9 @@ public:
     void acceptTrade(const std::string& offeringPlayerId, const std::string& tradeId,
                      Callback<TradeInfo> done) override;
     void cancelTrade(const std::string& tradeId, Callback<TradeInfo> done) override;
+    void buyProduct(const std::string& productId, Callback<PurchaseReceipt> done) override;
+    void getPurchases(Callback<std::vector<PurchaseReceipt>> done) override;
+    void nextAd(const std::string& kind, Callback<std::optional<AdCreative>> done) override;
 
 private:
     template <typename T, typename Parse>

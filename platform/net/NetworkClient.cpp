@@ -136,8 +136,7 @@ bool NetworkClient::reconnectAndRejoin() {
     return connect(true);
 }
 
-bool NetworkClient::connect(bool rejoin) {
-    if (state_ != ConnectionState::Disconnected) return false;
+std::string NetworkClient::hello() const {
     json hello{{"t", "hello"},
                {"v", protocol::kVersion},
                {"app", settings_.appId},
@@ -146,11 +145,23 @@ bool NetworkClient::connect(bool rejoin) {
         hello["user"] = userId_;
         hello["token"] = token_;
     }
+    return hello.dump();
+}
+
+bool NetworkClient::connect(bool rejoin) {
+    if (state_ != ConnectionState::Disconnected) return false;
+    // A new session starts at the configured node; a rejoin goes where the room lives.
+    if (!rejoin || host_.empty()) {
+        host_ = settings_.host;
+        port_ = settings_.port;
+    }
     state_ = ConnectionState::Connecting;
     rejoinPending_ = rejoin;
     closeCode_.clear();
     room_ = {};
-    transport_->open(settings_.host, settings_.port, hello.dump());
+    pendingJoin_ = nullptr;
+    redirecting_ = false;
+    transport_->open(host_, port_, hello());
     return true;
 }
 
@@ -169,6 +180,43 @@ bool NetworkClient::send(const json& message) {
     if (offline_) return false;
     transport_->send(message.dump());
     return true;
+}
+
+bool NetworkClient::sendJoin(json request) {
+    pendingJoin_ = std::move(request);
+    return send(pendingJoin_);
+}
+
+void NetworkClient::followRedirect(const json& message) {
+    if (state_ != ConnectionState::Joining || !pendingJoin_.is_object()) return;
+    std::string op = pendingJoin_.value("t", "");
+    std::string host = message.value("host", "");
+    int port = message.value("port", 0);
+    // One hop: a node answering a redirected request with another redirect is lost too.
+    if (pendingJoin_.value("redirected", false) || host.empty() || port <= 0 || port > 65535) {
+        pendingJoin_ = nullptr;
+        joinFailed(op, "redirectFailed", "the room's node sent this client on again");
+        return;
+    }
+    pendingJoin_["redirected"] = true;
+    host_ = std::move(host);
+    port_ = static_cast<std::uint16_t>(port);
+    redirecting_ = true;
+    // The old connection is dropped without a notice: the game sees one join.
+    transport_->open(host_, port_, hello());
+}
+
+void NetworkClient::joinFailed(const std::string& op, const std::string& code,
+                               const std::string& text) {
+    if (state_ == ConnectionState::Joining) state_ = ConnectionState::ConnectedToMaster;
+    if (op == "joinRandom") {
+        notify([&](NetworkListener& l) { l.onJoinRandomFailed(code, text); });
+    } else {
+        notify([&](NetworkListener& l) { l.onJoinRoomFailed(code, text); });
+    }
+    // A rejoin that did not reach the room leaves this client on the master server,
+    // which is how the game learns that its match is gone.
+    if (op == "rejoin") notify([](NetworkListener& l) { l.onConnectedToMaster(); });
 }
 
 // Offline, the only member is the local one: a call it reaches comes straight back.
@@ -229,7 +277,7 @@ bool NetworkClient::joinRandomRoom(const Props& expected, int maxPlayers) {
                                  maxPlayers > 0 ? maxPlayers : 1, expected, localProps_, userId_));
         return true;
     }
-    return send({{"t", "joinRandom"}, {"props", propsToJson(expected)}, {"max", maxPlayers}});
+    return sendJoin({{"t", "joinRandom"}, {"props", propsToJson(expected)}, {"max", maxPlayers}});
 }
 
 bool NetworkClient::joinOrCreateRoom(const std::string& name, const RoomOptions& options,
@@ -245,7 +293,7 @@ bool NetworkClient::joinOrCreateRoom(const std::string& name, const RoomOptions&
               {"ttl", options.playerTtlMs},
               {"publishUserIds", options.publishUserIds}};
     if (options.lobbyKeys) opts["lobby"] = *options.lobbyKeys;
-    return send(
+    return sendJoin(
         {{"t", "joinOrCreate"}, {"room", name}, {"options", opts}, {"expected", expectedUsers}});
 }
 
@@ -254,7 +302,7 @@ bool NetworkClient::joinRoom(const std::string& name,
     if (!ready() || inRoom()) return false;
     if (offline_) return false;  // no other rooms exist offline
     state_ = ConnectionState::Joining;
-    return send({{"t", "join"}, {"room", name}, {"expected", expectedUsers}});
+    return sendJoin({{"t", "join"}, {"room", name}, {"expected", expectedUsers}});
 }
 
 bool NetworkClient::leaveRoom(bool keepPlace) {
@@ -422,18 +470,26 @@ void NetworkClient::onMessage(const json& message) {
     if (kind == "welcome") {
         if (message.contains("user")) userId_ = message.value("user", "");
         if (message.contains("token")) token_ = message.value("token", "");
+        if (redirecting_) {
+            redirecting_ = false;
+            send(pendingJoin_);
+            return;
+        }
         state_ = ConnectionState::ConnectedToMaster;
         if (rejoinPending_) {
             rejoinPending_ = false;
             state_ = ConnectionState::Joining;
-            send({{"t", "rejoin"}, {"room", lastRoom_}});
+            sendJoin({{"t", "rejoin"}, {"room", lastRoom_}});
             return;
         }
         notify([](NetworkListener& l) { l.onConnectedToMaster(); });
     } else if (kind == "lobbyJoined") {
         state_ = ConnectionState::JoinedLobby;
         notify([](NetworkListener& l) { l.onJoinedLobby(); });
+    } else if (kind == "redirect") {
+        followRedirect(message);
     } else if (kind == "joined") {
+        pendingJoin_ = nullptr;
         applyJoined(message);
         state_ = ConnectionState::Joined;
         // Properties set before joining travel with the first request in the room.
@@ -525,15 +581,8 @@ void NetworkClient::onMessage(const json& message) {
             return;
         }
         if (op == "joinRandom" || op == "joinOrCreate" || op == "join" || op == "rejoin") {
-            if (state_ == ConnectionState::Joining) state_ = ConnectionState::ConnectedToMaster;
-            if (op == "joinRandom") {
-                notify([&](NetworkListener& l) { l.onJoinRandomFailed(code, text); });
-            } else {
-                notify([&](NetworkListener& l) { l.onJoinRoomFailed(code, text); });
-            }
-            // A rejoin that did not reach the room leaves this client on the master server,
-            // which is how the game learns that its match is gone.
-            if (op == "rejoin") notify([](NetworkListener& l) { l.onConnectedToMaster(); });
+            pendingJoin_ = nullptr;
+            joinFailed(op, code, text);
             return;
         }
         notify([&](NetworkListener& l) { l.onError(op, code, text); });
@@ -545,6 +594,8 @@ void NetworkClient::onClosed(const std::string& reason) {
     DisconnectCause cause = causeFor(reason, closeCode_);
     state_ = ConnectionState::Disconnected;
     rejoinPending_ = false;
+    pendingJoin_ = nullptr;
+    redirecting_ = false;
     room_ = {};
     notify([&](NetworkListener& l) { l.onDisconnected(cause); });
 }

@@ -89,8 +89,13 @@ private:
     };
 
     bool connect(bool rejoin);
+    std::string hello() const;
     bool ready() const;
     bool send(const nlohmann::json& message);
+    // A request to enter a room: kept until answered, to be sent again to another node.
+    bool sendJoin(nlohmann::json request);
+    void followRedirect(const nlohmann::json& message);
+    void joinFailed(const std::string& op, const std::string& code, const std::string& text);
     // Offline: hand a server-shaped message to the main thread as if it had arrived.
     void deliverLocal(nlohmann::json message);
     void deliverLocalRpc(const std::string& name, const std::vector<Value>& args);
@@ -113,7 +118,13 @@ private:
     std::string token_;
     std::string lastRoom_;
     bool rejoinPending_ = false;
-    std::string closeCode_;  // the server's reason before it closed us
+    // The node of this session: the configured one, or the one a redirect pointed to, where
+    // the room lives and a rejoin goes.
+    std::string host_;
+    std::uint16_t port_ = 0;
+    nlohmann::json pendingJoin_;  // null when no join is on its way
+    bool redirecting_ = false;    // connecting to another node to send pendingJoin_ there
+    std::string closeCode_;       // the server's reason before it closed us
     Props localProps_;
     RoomView room_;
     std::int64_t offlineRooms_ = 0;

@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/backend/protocol/BackendWireJson.h"
 #include "server/ServerLog.h"
 #include "server/backend/Secrets.h"
 
@@ -161,28 +162,8 @@ void check(StorageRefusal why) {
     if (why != StorageRefusal::None) throw refusalFailure(why);
 }
 
-OrderedJson tradeJson(const TradeRecord& trade) {
-    OrderedJson json{{"tradeId", trade.tradeId},
-                     {"offeringPlayerId", trade.offeringPlayerId},
-                     {"status", trade.status},
-                     {"allowedPlayerIds", trade.allowedPlayerIds},
-                     {"offeredInstanceIds", trade.offeredInstanceIds},
-                     {"openedAt", trade.openedAt}};
-    if (!trade.acceptedBy.empty()) json["acceptedBy"] = trade.acceptedBy;
-    if (trade.closedAt) json["closedAt"] = trade.closedAt;
-    return json;
-}
-
 OrderedJson boardJson(const std::vector<LeaderboardEntry>& entries) {
-    OrderedJson list = OrderedJson::array();
-    for (const auto& entry : entries) {
-        list.push_back({{"position", entry.position},
-                        {"playerId", entry.playerId},
-                        {"displayName", entry.displayName},
-                        {"avatarUrl", entry.avatarUrl},
-                        {"value", entry.value}});
-    }
-    return {{"entries", std::move(list)}};
+    return {{"entries", entries}};
 }
 
 // The UTC date of a Unix time as YYYY-MM-DD.
@@ -226,6 +207,9 @@ public:
             {"/v1/trades/accept", &Call::acceptTrade},
             {"/v1/trades/cancel", &Call::cancelTrade},
             {"/v1/analytics/log", &Call::logAnalytics},
+            {"/v1/purchases/buy", &Call::buyProduct},
+            {"/v1/purchases/get", &Call::getPurchases},
+            {"/v1/ads/next", &Call::nextAd},
         };
         auto route = routes.find(path);
         if (route == routes.end()) throw ApiFailure{404, "UnknownOperation", "no such operation"};
@@ -294,9 +278,11 @@ private:
         for (const auto& item : list) {
             if (!item.is_object()) invalid("each statistic must be an object");
             Fields stat(item);
-            values.push_back({stat.text("name", limits().maxStatisticNameBytes),
-                              stat.integer("value", std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max())});
+            values.push_back(
+                {stat.text("name", limits().maxStatisticNameBytes),
+                 static_cast<backend::wire::StatisticNumber>(stat.integer(
+                     "value", std::numeric_limits<backend::wire::StatisticNumber>::min(),
+                     std::numeric_limits<backend::wire::StatisticNumber>::max()))});
         }
         check(storage().setStatistics(player_, values, limits().maxStatisticsPerPlayer));
         return answer(200, OrderedJson::object());
@@ -306,11 +292,7 @@ private:
         requireSelf();
         auto names =
             fields_.texts("names", limits().maxStatisticsPerPlayer, limits().maxStatisticNameBytes);
-        OrderedJson list = OrderedJson::array();
-        for (const auto& stat : storage().getStatistics(player_, names)) {
-            list.push_back({{"name", stat.name}, {"value", stat.value}});
-        }
-        return answer(200, {{"statistics", std::move(list)}});
+        return answer(200, {{"statistics", storage().getStatistics(player_, names)}});
     }
 
     ApiResponse getLeaderboard() {
@@ -397,18 +379,10 @@ private:
         return answer(200, {{"accepted", events.size()}});
     }
 
-    ApiResponse getInventory() {
-        OrderedJson items = OrderedJson::array();
-        for (const auto& item : storage().inventory(player_)) {
-            OrderedJson json{{"instanceId", item.instanceId}, {"itemId", item.itemId}};
-            if (!item.tradeId.empty()) json["tradeId"] = item.tradeId;
-            items.push_back(std::move(json));
-        }
-        return answer(200, {{"items", std::move(items)}});
-    }
+    ApiResponse getInventory() { return answer(200, {{"items", storage().inventory(player_)}}); }
 
     ApiResponse openTrade() {
-        TradeRecord trade;
+        TradeInfo trade;
         trade.tradeId = randomHex(8);
         trade.offeringPlayerId = player_;
         trade.status = "Open";
@@ -424,6 +398,14 @@ private:
             trade.allowedPlayerIds.end()) {
             invalid("a player cannot trade with itself");
         }
+        // A purchase belongs to the account that paid for it.
+        for (const auto& item : storage().inventory(player_)) {
+            if (PurchaseReceipts::isPurchaseItem(item.itemId) &&
+                std::find(trade.offeredInstanceIds.begin(), trade.offeredInstanceIds.end(),
+                          item.instanceId) != trade.offeredInstanceIds.end()) {
+                throw ApiFailure{403, "NotTradable", "a purchase cannot be traded"};
+            }
+        }
         check(storage().openTrade(trade));
         return tradeAnswer(player_, trade.tradeId);
     }
@@ -437,7 +419,7 @@ private:
                                  player_) == trade->allowedPlayerIds.end())) {
             throw refusalFailure(StorageRefusal::TradeNotFound);
         }
-        return answer(200, {{"trade", tradeJson(*trade)}});
+        return answer(200, {{"trade", *trade}});
     }
 
     ApiResponse getTrade() {
@@ -457,6 +439,54 @@ private:
         return tradeAnswer(player_, tradeId);
     }
 
+    static OrderedJson receiptJson(const PurchaseReceipts::Receipt& receipt) {
+        return {{"productId", receipt.productId},
+                {"playerId", receipt.playerId},
+                {"purchaseId", receipt.purchaseId},
+                {"signature", receipt.signature}};
+    }
+
+    // The store stand-in's payment has been confirmed on the device: the purchase is
+    // kept against the account once, and buying an owned product answers its receipt.
+    ApiResponse buyProduct() {
+        auto product = fields_.text("productId", 64);
+        const auto& sold = limits().purchaseProducts;
+        if (std::find(sold.begin(), sold.end(), product) == sold.end()) {
+            throw ApiFailure{404, "UnknownProduct", "no such product"};
+        }
+        const std::string item = PurchaseReceipts::itemOf(product);
+        for (const auto& owned : storage().inventory(player_)) {
+            if (owned.itemId == item) {
+                return answer(200,
+                              {{"receipt", receiptJson(api_.receipts_.receipt(player_, owned))}});
+            }
+        }
+        auto granted = storage().grantItems(player_, item, 1, now_);
+        if (!granted || granted->empty()) throw refusalFailure(StorageRefusal::PlayerNotFound);
+        return answer(
+            200, {{"receipt", receiptJson(api_.receipts_.receipt(player_, granted->front()))}});
+    }
+
+    ApiResponse getPurchases() {
+        OrderedJson list = OrderedJson::array();
+        for (const auto& receipt : api_.receipts_.receipts(player_, storage().inventory(player_))) {
+            list.push_back(receiptJson(receipt));
+        }
+        return answer(200, {{"receipts", std::move(list)}});
+    }
+
+    ApiResponse nextAd() {
+        auto kind = fields_.text("kind", 16);
+        if (!HouseAds::KnownKind(kind)) invalid("kind must be banner, interstitial or rewarded");
+        auto creative = api_.houseAds_.next(kind);
+        if (!creative) return answer(200, {{"creative", nullptr}});
+        return answer(200, {{"creative",
+                             {{"id", creative->id},
+                              {"kind", creative->kind},
+                              {"picture", creative->picture},
+                              {"link", creative->link}}}});
+    }
+
     BackendApi& api_;
     Fields fields_;
     std::string player_;
@@ -467,7 +497,10 @@ BackendApi::BackendApi(BackendStorage& storage, BackendSettings settings, Now no
     : storage_(storage),
       settings_(std::move(settings)),
       now_(std::move(now)),
-      limiter_(settings_.requestsPerSecond, settings_.requestBurst) {}
+      limiter_(settings_.requestsPerSecond, settings_.requestBurst),
+      // Without a kept key (tests), receipts are good for this process only.
+      receipts_(settings_.receiptKey.empty() ? randomHex(32) : settings_.receiptKey),
+      houseAds_(HouseAds::DefaultCreatives(), settings_.adsFillRate) {}
 
 std::vector<ApiResponse> BackendApi::handleBatch(const std::vector<Request>& requests) {
     std::vector<ApiResponse> responses;

@@ -6,8 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/ads/HouseAds.h"
 #include "server/backend/BackendSettings.h"
 #include "server/backend/BackendStorage.h"
+#include "server/backend/PurchaseReceipts.h"
 #include "server/backend/RateLimiter.h"
 
 namespace ludo::server {
@@ -53,6 +55,8 @@ private:
     BackendSettings settings_;
     Now now_;
     RateLimiter limiter_;
+    PurchaseReceipts receipts_;
+    HouseAds houseAds_;
     // Sessions are only ever created by this process and end only by expiry, so a copy of
     // the ones in use spares a database read on every request.
     std::unordered_map<std::string, SessionRecord> sessions_;

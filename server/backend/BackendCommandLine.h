@@ -14,6 +14,8 @@ namespace ludo::server {
 class BackendCommandLine {
 public:
     void add(CLI::App& app) {
+        app.add_option("--storage", settings.storage,
+                       "backend storage: empty for SQLite in --data-dir, or a postgres:// address");
         app.add_option("--title-id", settings.titleId, "title identifier a login must name")
             ->capture_default_str();
         app.add_option("--ticket-lifetime", settings.ticketLifetimeSeconds,
@@ -29,6 +31,11 @@ public:
             ->capture_default_str()
             ->check(CLI::PositiveNumber);
 
+        app.add_option("--ads-fill-rate", settings.adsFillRate,
+                       "share of advertising requests answered with a house creative")
+            ->capture_default_str()
+            ->check(CLI::Range(0.0, 1.0));
+
         grant_ = app.add_subcommand("grant-item",
                                     "grant item instances to a player in --data-dir and exit");
         grant_->add_option("--player", player_, "player identifier")->required();
@@ -42,11 +49,13 @@ public:
     }
 
     bool reporting() const { return report_ && report_->parsed(); }
-    int report(const std::string& dataDir) const { return BackendService::printReport(dataDir); }
+    int report(const std::string& dataDir) const {
+        return BackendService::printReport(dataDir, settings.storage);
+    }
 
     bool granting() const { return grant_ && grant_->parsed(); }
     int grant(const std::string& dataDir) const {
-        return BackendService::grantItems(dataDir, player_, item_, count_);
+        return BackendService::grantItems(dataDir, settings.storage, player_, item_, count_);
     }
 
     BackendSettings settings;

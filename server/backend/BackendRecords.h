@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/protocol/BackendWire.h"
+
 namespace ludo::server {
 
 // Plain records passed between the request handlers and the storage.
@@ -44,37 +46,12 @@ struct DataWriteOutcome {
     std::int64_t seq = 0;
 };
 
-struct StatisticValue {
-    std::string name;
-    std::int64_t value = 0;
-};
-
-struct LeaderboardEntry {
-    std::int64_t position = 0;
-    std::string playerId;
-    std::string displayName;
-    std::string avatarUrl;
-    std::int64_t value = 0;
-};
-
-struct ItemInstance {
-    std::string instanceId;
-    std::string itemId;
-    std::string ownerId;
-    // The open trade offering it, if any.
-    std::string tradeId;
-};
-
-struct TradeRecord {
-    std::string tradeId;
-    std::string offeringPlayerId;
-    std::string status;  // "Open", "Filled", "Cancelled"
-    std::vector<std::string> allowedPlayerIds;
-    std::vector<std::string> offeredInstanceIds;
-    std::string acceptedBy;
-    std::int64_t openedAt = 0;
-    std::int64_t closedAt = 0;
-};
+// The records of the answers, shared with the game's client.
+using backend::wire::ItemInstance;
+using backend::wire::LeaderboardEntry;
+using backend::wire::StatisticNumber;
+using backend::wire::StatisticValue;
+using backend::wire::TradeInfo;
 
 // How often an analytics event with one parameter came in on one day (UTC, YYYY-MM-DD),
 // and the sum of the values sent with it. No player is kept with it.

@@ -7,11 +7,17 @@
 #include "server/ServerLog.h"
 #include "server/backend/BackendApi.h"
 #include "server/backend/BackendHttpServer.h"
+#include "server/backend/PostgresStorage.h"
+#include "server/backend/PurchaseReceipts.h"
 #include "server/backend/SqliteStorage.h"
 
 namespace ludo::server {
 
 namespace {
+
+bool isPostgres(const std::string& storage) {
+    return storage.rfind("postgres://", 0) == 0 || storage.rfind("postgresql://", 0) == 0;
+}
 
 double unixSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
@@ -22,8 +28,13 @@ double unixSeconds() {
 
 BackendService::BackendService(boost::asio::io_context& io, const std::string& dataDir,
                                BackendSettings settings) {
-    std::filesystem::create_directories(dataDir);
-    storage_ = std::make_unique<SqliteStorage>(databasePath(dataDir));
+    schemaVersion_ = isPostgres(settings.storage) ? PostgresStorage::schemaVersion()
+                                                  : SqliteStorage::schemaVersion();
+    storage_ = openStorage(dataDir, settings.storage);
+    if (settings.receiptKey.empty()) {
+        std::filesystem::create_directories(dataDir);
+        settings.receiptKey = PurchaseReceipts::loadOrCreateKey(dataDir);
+    }
     api_ = std::make_unique<BackendApi>(*storage_, std::move(settings), unixSeconds);
     http_ = std::make_unique<BackendHttpServer>(io, *api_);
 }
@@ -35,7 +46,8 @@ std::uint16_t BackendService::start(const std::string& address, std::uint16_t po
     logInfo("listening", {{"service", "backend"},
                           {"address", address},
                           {"port", bound},
-                          {"schemaVersion", SqliteStorage::schemaVersion()}});
+                          {"storage", isPostgres(api_->settings().storage) ? "postgres" : "sqlite"},
+                          {"schemaVersion", schemaVersion_}});
     return bound;
 }
 
@@ -47,17 +59,24 @@ std::string BackendService::databasePath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / "backend.sqlite3").string();
 }
 
-int BackendService::grantItems(const std::string& dataDir, const std::string& playerId,
-                               const std::string& itemId, int count) {
+std::unique_ptr<BackendStorage> BackendService::openStorage(const std::string& dataDir,
+                                                            const std::string& storage) {
+    if (isPostgres(storage)) return std::make_unique<PostgresStorage>(storage);
+    if (!storage.empty()) throw StorageError("--storage must be empty or a postgres:// address");
+    std::filesystem::create_directories(dataDir);
+    return std::make_unique<SqliteStorage>(databasePath(dataDir));
+}
+
+int BackendService::grantItems(const std::string& dataDir, const std::string& storageSetting,
+                               const std::string& playerId, const std::string& itemId, int count) {
     try {
         if (itemId.empty() || count < 1) {
             logError("grant_refused", {{"reason", "an item and a positive count are needed"}});
             return 2;
         }
-        std::filesystem::create_directories(dataDir);
-        SqliteStorage storage(databasePath(dataDir));
+        auto storage = openStorage(dataDir, storageSetting);
         auto granted =
-            storage.grantItems(playerId, itemId, count, static_cast<std::int64_t>(unixSeconds()));
+            storage->grantItems(playerId, itemId, count, static_cast<std::int64_t>(unixSeconds()));
         if (!granted) {
             logError("grant_refused", {{"reason", "no such player"}, {"playerId", playerId}});
             return 1;
@@ -73,15 +92,16 @@ int BackendService::grantItems(const std::string& dataDir, const std::string& pl
     }
 }
 
-int BackendService::printReport(const std::string& dataDir) {
+int BackendService::printReport(const std::string& dataDir, const std::string& storageSetting) {
     try {
-        if (!std::filesystem::exists(databasePath(dataDir))) {
+        // A report reads what is there: it never creates an empty database.
+        if (!isPostgres(storageSetting) && !std::filesystem::exists(databasePath(dataDir))) {
             logError("report_failed", {{"what", "no database in the data folder"}});
             return 1;
         }
-        SqliteStorage storage(databasePath(dataDir));
+        auto storage = openStorage(dataDir, storageSetting);
         std::printf("day\tcount\tsum\tevent\tparameter\n");
-        for (const auto& tally : storage.analyticsReport()) {
+        for (const auto& tally : storage->analyticsReport()) {
             std::printf("%s\t%lld\t%lld\t%s\t%s\n", tally.day.c_str(),
                         static_cast<long long>(tally.count), static_cast<long long>(tally.sum),
                         tally.event.c_str(), tally.parameter.c_str());

@@ -14,7 +14,7 @@ namespace ludo::server {
 
 class BackendApi;
 class BackendHttpServer;
-class SqliteStorage;
+class BackendStorage;
 
 // The cloud backend of ludo-server: the database in the data folder, the operations and
 // their HTTP listener.
@@ -30,17 +30,21 @@ public:
 
     // The database file inside a data folder.
     static std::string databasePath(const std::string& dataDir);
+    // The storage a setting names (BackendSettings::storage), opened and migrated.
+    static std::unique_ptr<BackendStorage> openStorage(const std::string& dataDir,
+                                                       const std::string& storage);
 
     // The operator's command: grants count instances of an item to a player and prints
     // them as one JSON line. Returns the process exit code.
+    static int grantItems(const std::string& dataDir, const std::string& storage,
+                          const std::string& playerId, const std::string& itemId, int count);
     // Prints one line per day and event: the day, the count, the sum of the values, the
     // event and its parameter, tab-separated. 1 when the database cannot be read.
-    static int printReport(const std::string& dataDir);
-    static int grantItems(const std::string& dataDir, const std::string& playerId,
-                          const std::string& itemId, int count);
+    static int printReport(const std::string& dataDir, const std::string& storage);
 
 private:
-    std::unique_ptr<SqliteStorage> storage_;
+    int schemaVersion_ = 0;
+    std::unique_ptr<BackendStorage> storage_;
     std::unique_ptr<BackendApi> api_;
     std::unique_ptr<BackendHttpServer> http_;
 };

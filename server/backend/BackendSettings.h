@@ -3,12 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ludo::server {
 
 // Settings and limits of the cloud backend. The defaults suit one game title on loopback;
 // ludo-server exposes the ones an operator changes on its command line.
 struct BackendSettings {
+    // Where the records live: empty for the SQLite file in the data folder, or a
+    // postgres:// (postgresql://) address that several backend processes may share.
+    std::string storage;
+
     // A login naming another title is refused.
     std::string titleId = "LUDO";
     // How long a session ticket stays valid after login.
@@ -35,6 +40,13 @@ struct BackendSettings {
     std::size_t maxTradeAllowedPlayers = 20;
     std::size_t maxAnalyticsEventsPerRequest = 100;
     std::size_t maxAnalyticsNameBytes = 64;
+
+    // Products the store stand-in sells, and the key that signs their receipts (empty:
+    // the one kept in the data folder).
+    std::vector<std::string> purchaseProducts = {"RemoveAds"};
+    std::string receiptKey;
+    // Share of advertising requests answered with one of our house creatives.
+    double adsFillRate = 1.0;
 
     // A connection that sends nothing for this long is closed.
     int idleTimeoutSeconds = 30;

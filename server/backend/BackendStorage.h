@@ -75,10 +75,10 @@ public:
                                                                 int count, std::int64_t now) = 0;
 
     // Offers instances the offerer owns and no other open trade holds.
-    virtual StorageRefusal openTrade(const TradeRecord& trade) = 0;
+    virtual StorageRefusal openTrade(const TradeInfo& trade) = 0;
     // The trade as its offerer and its allowed players may see it.
-    virtual std::optional<TradeRecord> getTrade(const std::string& offeringPlayerId,
-                                                const std::string& tradeId) = 0;
+    virtual std::optional<TradeInfo> getTrade(const std::string& offeringPlayerId,
+                                              const std::string& tradeId) = 0;
     // Moves every offered instance to the accepting player, all or nothing.
     virtual StorageRefusal acceptTrade(const std::string& offeringPlayerId,
                                        const std::string& tradeId, const std::string& acceptorId,

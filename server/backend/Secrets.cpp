@@ -1,6 +1,7 @@
 #include "server/backend/Secrets.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
@@ -37,6 +38,16 @@ std::string sha256Hex(std::string_view text) {
     unsigned int size = 0;
     if (!sha256 || EVP_Digest(text.data(), text.size(), digest, &size, sha256, nullptr) != 1) {
         throw std::runtime_error("sha256 failed");
+    }
+    return toHex(digest, size);
+}
+
+std::string hmacSha256Hex(std::string_view key, std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &size)) {
+        throw std::runtime_error("hmac failed");
     }
     return toHex(digest, size);
 }

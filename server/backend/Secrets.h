@@ -10,5 +10,7 @@ namespace ludo::server {
 std::string randomHex(std::size_t bytes);
 // Hex SHA-256 of a text: what is stored in place of tickets and device identifiers.
 std::string sha256Hex(std::string_view text);
+// Hex HMAC-SHA256 of a text under a key: the server's signature on what it hands out.
+std::string hmacSha256Hex(std::string_view key, std::string_view text);
 
 }  // namespace ludo::server

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/backend/Secrets.h"
+#include "server/backend/StorageRefusalScope.h"
 
 namespace ludo::server {
 
@@ -91,21 +92,6 @@ CREATE TABLE analytics_daily(
 
 constexpr int kVersion = static_cast<int>(std::size(kMigrations));
 
-// Thrown inside a transaction to roll it back with a refusal for the caller.
-struct Refused {
-    StorageRefusal why;
-};
-
-template <typename Body>
-StorageRefusal refusable(SqliteDatabase& db, Body body) {
-    try {
-        db.transaction(body);
-    } catch (const Refused& refused) {
-        return refused.why;
-    }
-    return StorageRefusal::None;
-}
-
 const char* kBoardSelect =
     "SELECT s.player_id, s.value, p.display_name, p.avatar_url FROM statistics s "
     "JOIN players p ON p.id = s.player_id ";
@@ -116,7 +102,7 @@ std::vector<LeaderboardEntry> readBoard(SqliteStatement& stmt, std::int64_t star
         LeaderboardEntry entry;
         entry.position = start + static_cast<std::int64_t>(entries.size());
         entry.playerId = stmt.columnText(0);
-        entry.value = stmt.columnInt(1);
+        entry.value = static_cast<StatisticNumber>(stmt.columnInt(1));
         entry.displayName = stmt.columnText(2);
         entry.avatarUrl = stmt.columnText(3);
         entries.push_back(std::move(entry));
@@ -344,7 +330,7 @@ std::vector<StatisticValue> SqliteStorage::getStatistics(const std::string& play
         db_.prepare("SELECT name, value FROM statistics WHERE player_id = ? ORDER BY name");
     stmt.bind(1, playerId);
     while (stmt.step()) {
-        StatisticValue value{stmt.columnText(0), stmt.columnInt(1)};
+        StatisticValue value{stmt.columnText(0), static_cast<StatisticNumber>(stmt.columnInt(1))};
         if (names.empty() || std::find(names.begin(), names.end(), value.name) != names.end()) {
             values.push_back(std::move(value));
         }
@@ -428,12 +414,11 @@ void SqliteStorage::setAvatarUrl(const std::string& playerId, const std::string&
 std::vector<ItemInstance> SqliteStorage::inventory(const std::string& playerId) {
     std::vector<ItemInstance> items;
     auto& stmt = db_.prepare(
-        "SELECT instance_id, item_id, owner_id, trade_id FROM items WHERE owner_id = ? "
+        "SELECT instance_id, item_id, trade_id FROM items WHERE owner_id = ? "
         "ORDER BY granted_at, instance_id");
     stmt.bind(1, playerId);
     while (stmt.step()) {
-        items.push_back(
-            {stmt.columnText(0), stmt.columnText(1), stmt.columnText(2), stmt.columnText(3)});
+        items.push_back({stmt.columnText(0), stmt.columnText(1), stmt.columnText(2)});
     }
     return items;
 }
@@ -446,7 +431,7 @@ std::optional<std::vector<ItemInstance>> SqliteStorage::grantItems(const std::st
         if (!playerExists(playerId)) return;
         granted.emplace();
         for (int i = 0; i < count; ++i) {
-            ItemInstance item{randomHex(8), itemId, playerId, {}};
+            ItemInstance item{randomHex(8), itemId, {}};
             db_.prepare(
                    "INSERT INTO items(instance_id, item_id, owner_id, granted_at) "
                    "VALUES(?, ?, ?, ?)")
@@ -461,7 +446,7 @@ std::optional<std::vector<ItemInstance>> SqliteStorage::grantItems(const std::st
     return granted;
 }
 
-StorageRefusal SqliteStorage::openTrade(const TradeRecord& trade) {
+StorageRefusal SqliteStorage::openTrade(const TradeInfo& trade) {
     return refusable(db_, [&] {
         for (const auto& player : trade.allowedPlayerIds) {
             if (!playerExists(player)) throw Refused{StorageRefusal::PlayerNotFound};
@@ -501,14 +486,14 @@ StorageRefusal SqliteStorage::openTrade(const TradeRecord& trade) {
     });
 }
 
-std::optional<TradeRecord> SqliteStorage::loadTrade(const std::string& offeringPlayerId,
-                                                    const std::string& tradeId) {
+std::optional<TradeInfo> SqliteStorage::loadTrade(const std::string& offeringPlayerId,
+                                                  const std::string& tradeId) {
     auto& stmt = db_.prepare(
         "SELECT status, accepted_by, opened_at, closed_at FROM trades WHERE id = ? AND "
         "offerer_id = ?");
     stmt.bind(1, tradeId).bind(2, offeringPlayerId);
     if (!stmt.step()) return std::nullopt;
-    TradeRecord trade;
+    TradeInfo trade;
     trade.tradeId = tradeId;
     trade.offeringPlayerId = offeringPlayerId;
     trade.status = stmt.columnText(0);
@@ -528,8 +513,8 @@ std::optional<TradeRecord> SqliteStorage::loadTrade(const std::string& offeringP
     return trade;
 }
 
-std::optional<TradeRecord> SqliteStorage::getTrade(const std::string& offeringPlayerId,
-                                                   const std::string& tradeId) {
+std::optional<TradeInfo> SqliteStorage::getTrade(const std::string& offeringPlayerId,
+                                                 const std::string& tradeId) {
     return loadTrade(offeringPlayerId, tradeId);
 }
 

@@ -59,9 +59,9 @@ public:
                                                         const std::string& itemId, int count,
                                                         std::int64_t now) override;
 
-    StorageRefusal openTrade(const TradeRecord& trade) override;
-    std::optional<TradeRecord> getTrade(const std::string& offeringPlayerId,
-                                        const std::string& tradeId) override;
+    StorageRefusal openTrade(const TradeInfo& trade) override;
+    std::optional<TradeInfo> getTrade(const std::string& offeringPlayerId,
+                                      const std::string& tradeId) override;
     StorageRefusal acceptTrade(const std::string& offeringPlayerId, const std::string& tradeId,
                                const std::string& acceptorId, std::int64_t now) override;
     StorageRefusal cancelTrade(const std::string& offeringPlayerId, const std::string& tradeId,
@@ -69,8 +69,8 @@ public:
 
 private:
     void migrate();
-    std::optional<TradeRecord> loadTrade(const std::string& offeringPlayerId,
-                                         const std::string& tradeId);
+    std::optional<TradeInfo> loadTrade(const std::string& offeringPlayerId,
+                                       const std::string& tradeId);
 
     SqliteDatabase db_;
     std::unique_ptr<WalCheckpointer> checkpointer_;

@@ -1,5 +1,7 @@
 #include "server/rooms/Lobby.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -24,8 +26,12 @@ std::shared_ptr<const std::string> frame(const json& message) {
 
 }  // namespace
 
-Lobby::Lobby(RoomsOptions options, Now now)
-    : options_(options), now_(std::move(now)), start_(now_()), users_(options_.usersFile) {}
+Lobby::Lobby(RoomsOptions options, Now now, ClusterDirectory* cluster)
+    : options_(options),
+      now_(std::move(now)),
+      start_(now_()),
+      users_(options_.usersFile),
+      cluster_(cluster) {}
 
 std::int64_t Lobby::serverTimeMs() const {
     return static_cast<std::int64_t>(std::llround((now_() - start_) * 1000));
@@ -128,15 +134,32 @@ void Lobby::hello(ConnId id, Conn& conn, const net::ClientMessage& m) {
     }
     if (m.version != net::protocol::kVersion) {
         closeConn(id, "version",
-                  "protocol version " + std::to_string(net::protocol::kVersion) + " required");
+                  "this server speaks protocol version " + std::to_string(net::protocol::kVersion) +
+                      "; update the game to play online");
         return;
     }
     std::string token;
     std::string user = m.user;
     if (user.empty()) {
-        auto created = users_.create();
-        user = created.user;
-        token = std::move(created.token);
+        std::optional<UserRegistry::Created> created;
+        if (cluster_) {
+            created = users_.create(
+                [this](const std::string& u, const std::string& hash) -> std::optional<bool> {
+                    auto added = cluster_->addUser(u, hash);
+                    if (!added.reached) return std::nullopt;
+                    return added.value;
+                });
+        } else {
+            created = users_.create();
+        }
+        if (!created) {
+            closeConn(id, "unavailable", "users cannot be created now; try again later");
+            return;
+        }
+        user = created->user;
+        token = std::move(created->token);
+    } else if (!knowUser(id, user)) {
+        return;
     } else if (!users_.verify(user, m.token)) {
         logError("authFailed", {{"conn", id}, {"user", user}});
         closeConn(id, "auth", "unknown user or wrong token");
@@ -178,6 +201,7 @@ void Lobby::joinRandom(ConnId id, Conn& conn, const net::ClientMessage& m) {
         enter(id, conn, room, m);
         return;
     }
+    if (joinRandomElsewhere(conn, m)) return;
     error(conn, m.op, "noMatch", "no open room matches");
 }
 
@@ -209,6 +233,14 @@ void Lobby::joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m) {
         error(conn, m.op, "full", "more expected users than places");
         return;
     }
+    room->createdMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    if (cluster_) {
+        auto claimed = cluster_->claimRoom(key, room->lobbyEntry());
+        if (!claimed.reached) return clusterUnavailable(conn, m);
+        if (claimed.value) return redirect(conn, m, *claimed.value);
+    }
     Room& ref = *room;
     rooms_.emplace(key, std::move(room));
     logInfo("roomCreated", {{"room", m.room}, {"user", conn.user}, {"max", m.options.maxPlayers}});
@@ -216,8 +248,10 @@ void Lobby::joinOrCreate(ConnId id, Conn& conn, const net::ClientMessage& m) {
 }
 
 void Lobby::join(ConnId id, Conn& conn, const net::ClientMessage& m) {
-    auto it = rooms_.find(roomKey(conn.app, m.room));
+    std::string key = roomKey(conn.app, m.room);
+    auto it = rooms_.find(key);
     if (it == rooms_.end()) {
+        if (joinElsewhere(conn, m, key, "notFound", "no such room")) return;
         error(conn, m.op, "notFound", "no such room");
         return;
     }
@@ -225,7 +259,11 @@ void Lobby::join(ConnId id, Conn& conn, const net::ClientMessage& m) {
 }
 
 void Lobby::rejoin(ConnId id, Conn& conn, const net::ClientMessage& m) {
-    auto it = rooms_.find(roomKey(conn.app, m.room));
+    std::string key = roomKey(conn.app, m.room);
+    auto it = rooms_.find(key);
+    if (it == rooms_.end() &&
+        joinElsewhere(conn, m, key, "notMember", "no place kept in that room"))
+        return;
     RoomMember* member = it == rooms_.end() ? nullptr : it->second->memberByUser(conn.user);
     if (!member) {
         error(conn, m.op, "notMember", "no place kept in that room");
@@ -257,6 +295,7 @@ void Lobby::enter(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m
     conn.roomKey = roomKey(room.app, room.name);
     conn.actor = member.actor;
     if (room.master == 0) room.master = member.actor;
+    publish(room);
     logInfo("join",
             {{"conn", id}, {"user", conn.user}, {"room", room.name}, {"actor", member.actor}});
     send(conn,
@@ -302,6 +341,7 @@ void Lobby::removeMember(Room& room, int actor, bool keepPlace) {
         member->inactiveSince = now_();
     } else {
         std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
+        publish(room);
     }
     broadcast(room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", keepPlace}});
     if (room.master == actor) setMaster(room, room.lowestActive());
@@ -321,6 +361,7 @@ void Lobby::eraseRoom(const std::string& key, std::string_view why) {
     auto it = rooms_.find(key);
     if (it == rooms_.end()) return;
     logInfo("roomRemoved", {{"room", it->second->name}, {"why", why}});
+    if (cluster_) cluster_->removeRoom(key);
     rooms_.erase(it);
 }
 
@@ -336,6 +377,9 @@ void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
         return;
     }
     (forRoom ? room.props : member->props) = std::move(merged);
+    if (forRoom && std::any_of(m.props.begin(), m.props.end(),
+                               [&](const auto& p) { return room.lobbyKeys.count(p.first) != 0; }))
+        publish(room);
     json notice{{"t", forRoom ? "roomProps" : "playerProps"},
                 {"actor", conn.actor},
                 {"props", net::propsToJson(m.props)}};
@@ -380,6 +424,7 @@ void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessa
         }
         case ClientKind::SetRoomOpen:
             room.open = m.flag;
+            publish(room);
             logInfo("roomOpen", {{"room", room.name}, {"open", m.flag}});
             broadcast(room, {{"t", "roomOpen"}, {"open", m.flag}});
             return;
@@ -484,11 +529,75 @@ void Lobby::tick() {
             std::erase_if(room->members, [&](const RoomMember& m) { return m.actor == actor; });
             broadcast(*room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
         }
+        if (!expired.empty()) publish(*room);
         if (room->members.empty() || (room->activeCount() == 0 && room->emptySince >= 0 &&
                                       now - room->emptySince >= options_.emptyRoomTtlSeconds))
             empty.push_back(key);
     }
     for (const auto& key : empty) eraseRoom(key, "expired");
+    if (cluster_) cluster_->tick(now);
+}
+
+bool Lobby::knowUser(ConnId id, const std::string& user) {
+    if (!cluster_ || users_.exists(user)) return true;
+    auto found = cluster_->userTokenHash(user);
+    if (!found.reached) {
+        closeConn(id, "unavailable", "users cannot be checked now; try again later");
+        return false;
+    }
+    if (!found.value.empty()) users_.adopt(user, found.value);
+    return true;
+}
+
+bool Lobby::joinElsewhere(Conn& conn, const net::ClientMessage& m, const std::string& key,
+                          std::string_view notFoundCode, std::string_view notFoundText) {
+    if (!cluster_) return false;
+    auto found = cluster_->findRoom(key);
+    if (!found.reached) {
+        clusterUnavailable(conn, m);
+    } else if (found.value) {
+        redirect(conn, m, *found.value);
+    } else {
+        error(conn, m.op, notFoundCode, notFoundText);
+    }
+    return true;
+}
+
+bool Lobby::joinRandomElsewhere(Conn& conn, const net::ClientMessage& m) {
+    // A client sent here by another node takes what this node has.
+    if (!cluster_ || m.redirected) return false;
+    auto rooms = cluster_->otherRooms(conn.app + '\x1f');
+    if (!rooms.reached) {
+        clusterUnavailable(conn, m);
+        return true;
+    }
+    const RemoteRoom* oldest = nullptr;
+    for (const auto& r : rooms.value) {
+        if (!Room::entryMatches(r.entry, m.props, m.maxPlayers)) continue;
+        auto since = [](const RemoteRoom& x) { return x.entry.value("since", std::int64_t{0}); };
+        if (!oldest || since(r) < since(*oldest)) oldest = &r;
+    }
+    if (!oldest) return false;
+    redirect(conn, m, oldest->node);
+    return true;
+}
+
+void Lobby::redirect(Conn& conn, const net::ClientMessage& m, const NodeAddress& node) {
+    logInfo("redirect", {{"user", conn.user}, {"op", m.op}, {"node", node.node}});
+    send(conn, {{"t", "redirect"},
+                {"op", m.op},
+                {"node", node.node},
+                {"host", node.host},
+                {"port", node.port}});
+}
+
+void Lobby::clusterUnavailable(Conn& conn, const net::ClientMessage& m) {
+    refuse(conn, m.op, "clusterUnavailable",
+           "rooms on other nodes cannot be reached now; try again later");
+}
+
+void Lobby::publish(const Room& room) {
+    if (cluster_) cluster_->updateRoom(roomKey(room.app, room.name), room.lobbyEntry());
 }
 
 }  // namespace ludo::server

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/net/protocol/ClientMessage.h"
+#include "server/rooms/ClusterDirectory.h"
 #include "server/rooms/MessageBucket.h"
 #include "server/rooms/Peer.h"
 #include "server/rooms/Room.h"
@@ -21,13 +22,15 @@ namespace ludo::server {
 
 // The rules of the realtime rooms, free of sockets: connections hand it their text
 // messages, it answers through their peers. Time comes from the injected clock (seconds),
-// so limits and time-outs are testable in virtual time.
+// so limits and time-outs are testable in virtual time. With a cluster directory it is one
+// node of several: users and rooms of every node are found through it, and a client whose
+// room lives elsewhere is sent there.
 class Lobby {
 public:
     using ConnId = std::uint64_t;
     using Now = std::function<double()>;
 
-    Lobby(RoomsOptions options, Now now);
+    Lobby(RoomsOptions options, Now now, ClusterDirectory* cluster = nullptr);
 
     ConnId connect(Peer& peer, std::string remote);
     void receive(ConnId id, std::string_view text);
@@ -68,6 +71,15 @@ private:
     void rpc(Conn& conn, Room& room, const net::ClientMessage& m);
     void masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m);
 
+    // Cross-node steps; each answers the client itself when it returns false.
+    bool knowUser(ConnId id, const std::string& user);
+    bool joinElsewhere(Conn& conn, const net::ClientMessage& m, const std::string& key,
+                       std::string_view notFoundCode, std::string_view notFoundText);
+    bool joinRandomElsewhere(Conn& conn, const net::ClientMessage& m);
+    void redirect(Conn& conn, const net::ClientMessage& m, const NodeAddress& node);
+    void clusterUnavailable(Conn& conn, const net::ClientMessage& m);
+    void publish(const Room& room);
+
     Room* roomOf(const Conn& conn);
     void removeMember(Room& room, int actor, bool keepPlace);
     void setMaster(Room& room, int actor);
@@ -90,6 +102,7 @@ private:
     std::unordered_map<std::string, ConnId> userConns_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;  // by app and name
     UserRegistry users_;
+    ClusterDirectory* cluster_;
 };
 
 }  // namespace ludo::server

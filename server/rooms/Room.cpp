@@ -45,6 +45,37 @@ bool Room::lobbyMatches(const net::Props& wanted, int maxPlayers) const {
     return true;
 }
 
+int Room::freePlaces() const {
+    std::set<std::string> reserved = expected;
+    for (const auto& m : members) reserved.erase(m.user);
+    return options.maxPlayers - static_cast<int>(members.size() + reserved.size());
+}
+
+nlohmann::json Room::lobbyEntry() const {
+    net::Props lobby;
+    for (const auto& key : lobbyKeys)
+        if (auto it = props.find(key); it != props.end()) lobby.insert(*it);
+    return {{"max", options.maxPlayers},
+            {"members", members.size()},
+            {"free", freePlaces()},
+            {"open", open},
+            {"lobby", net::propsToJson(lobby)},
+            {"since", createdMs}};
+}
+
+bool Room::entryMatches(const nlohmann::json& entry, const net::Props& wanted, int maxPlayers) {
+    if (!entry.is_object() || !entry.value("open", false) || entry.value("free", 0) <= 0)
+        return false;
+    if (maxPlayers != 0 && maxPlayers != entry.value("max", 0)) return false;
+    auto lobby = net::propsFromJson(entry.value("lobby", nlohmann::json::object()));
+    if (!lobby) return false;
+    for (const auto& [key, value] : wanted) {
+        auto it = lobby->find(key);
+        if (it == lobby->end() || it->second != value) return false;
+    }
+    return true;
+}
+
 nlohmann::json Room::memberJson(const RoomMember& m) const {
     nlohmann::json out{
         {"actor", m.actor}, {"active", m.active}, {"props", net::propsToJson(m.props)}};

@@ -35,6 +35,7 @@ struct Room {
     int master = 0;  // 0 when nobody is active
     std::string scene;
     double emptySince = -1;
+    std::int64_t createdMs = 0;  // wall clock, comparable between nodes
 
     RoomMember* member(int actor);
     RoomMember* memberByUser(const std::string& user);
@@ -44,6 +45,12 @@ struct Room {
     bool hasPlaceFor(const std::string& user, const std::vector<std::string>& moreExpected) const;
     int lowestActive() const;
     bool lobbyMatches(const net::Props& wanted, int maxPlayers) const;
+    // Free places, not counting reservations of expected users who are not members yet.
+    int freePlaces() const;
+
+    // What other nodes' matchmaking sees of this room, and whether such an entry matches.
+    nlohmann::json lobbyEntry() const;
+    static bool entryMatches(const nlohmann::json& entry, const net::Props& wanted, int maxPlayers);
 
     nlohmann::json memberJson(const RoomMember& member) const;
     nlohmann::json stateJson() const;

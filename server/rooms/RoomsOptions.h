@@ -26,6 +26,14 @@ struct RoomsOptions {
     std::size_t maxRooms = 100000;
     // Where users (identifier and token hash) are kept; empty keeps them in memory only.
     std::string usersFile;
+
+    // The Redis that the rooms nodes of a cluster share ("host:port" or "unix:/path");
+    // empty: this node is on its own.
+    std::string redisAddress;
+    // Where clients reach this node ("host:port"); empty: the bound address and port.
+    std::string advertise;
+    // Seconds the cluster keeps listing a node that stopped refreshing its entries.
+    double nodeTtlSeconds = 3;
 };
 
 }  // namespace ludo::server

@@ -9,6 +9,7 @@
 
 #include "server/ServerLog.h"
 #include "server/rooms/Lobby.h"
+#include "server/rooms/RedisDirectory.h"
 #include "server/rooms/WsSession.h"
 
 namespace ludo::server {
@@ -31,7 +32,11 @@ struct RoomsServer::Impl {
           address(std::move(address)),
           port(port),
           options(options),
-          lobby(options, steadySeconds),
+          directory(options.redisAddress.empty()
+                        ? nullptr
+                        : std::make_unique<RedisDirectory>(RedisDirectory::Settings{
+                              options.redisAddress, options.nodeTtlSeconds})),
+          lobby(options, steadySeconds, directory.get()),
           acceptor(io),
           timer(io) {}
 
@@ -70,6 +75,7 @@ struct RoomsServer::Impl {
     std::string address;
     std::uint16_t port;
     RoomsOptions options;
+    std::unique_ptr<RedisDirectory> directory;  // before the lobby, which uses it
     Lobby lobby;
     tcp::acceptor acceptor;
     asio::steady_timer timer;
@@ -100,6 +106,17 @@ std::uint16_t RoomsServer::start() {
     }
     std::uint16_t bound = impl_->acceptor.local_endpoint().port();
     logInfo("listening", {{"service", "rooms"}, {"address", impl_->address}, {"port", bound}});
+    if (impl_->directory) {
+        std::string host = impl_->address;
+        std::uint16_t port = bound;
+        // Checked by the command line: host, colon, port.
+        if (const std::string& a = impl_->options.advertise; !a.empty()) {
+            auto colon = a.rfind(':');
+            host = a.substr(0, colon);
+            port = static_cast<std::uint16_t>(std::stoi(a.substr(colon + 1)));
+        }
+        impl_->directory->start(host, port, steadySeconds());
+    }
     impl_->accept();
     impl_->tick();
     return bound;
@@ -110,6 +127,7 @@ void RoomsServer::stop() {
     boost::system::error_code ignored;
     impl_->acceptor.close(ignored);
     impl_->timer.cancel();
+    if (impl_->directory) impl_->directory->stop();
     for (auto& weak : impl_->sessions)
         if (auto session = weak.lock()) session->abort();
     impl_->sessions.clear();

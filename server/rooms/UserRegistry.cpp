@@ -29,18 +29,12 @@ int hexDigit(char c) {
 UserRegistry::UserRegistry(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.empty()) return;
     std::ifstream in(file_);
-    std::string user, hex;
+    std::string user, hashText;
     int bad = 0;
-    while (in >> user >> hex) {
-        Hash h{};
-        bool ok = hex.size() == 2 * h.size() && !user.empty() && user.size() <= 32;
-        for (std::size_t i = 0; ok && i < h.size(); ++i) {
-            int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
-            ok = hi >= 0 && lo >= 0;
-            h[i] = static_cast<unsigned char>(hi * 16 + lo);
-        }
-        if (ok) {
-            users_[user] = h;
+    while (in >> user >> hashText) {
+        auto h = parseHex(hashText);
+        if (h && !user.empty() && user.size() <= 32) {
+            users_[user] = *h;
         } else {
             ++bad;
         }
@@ -62,11 +56,7 @@ std::string UserRegistry::randomUserId() {
     return id;
 }
 
-UserRegistry::Created UserRegistry::create() {
-    std::string user;
-    do {
-        user = randomUserId();
-    } while (users_.count(user));
+std::optional<UserRegistry::Created> UserRegistry::create(const Claim& claim) {
     unsigned char raw[24];
     randomBytes(raw, sizeof raw);
     std::string token;
@@ -75,18 +65,35 @@ UserRegistry::Created UserRegistry::create() {
         token.push_back(kHex[b & 15]);
     }
     Hash h = hash(token);
+    std::string user;
+    for (;;) {
+        user = randomUserId();
+        if (users_.count(user)) continue;
+        std::optional<bool> free = claim(user, hex(h));
+        if (!free) return std::nullopt;
+        if (*free) break;
+    }
     users_[user] = h;
     if (!file_.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(file_.parent_path(), ignored);
         std::ofstream out(file_, std::ios::app);
-        out << user << ' ';
-        for (unsigned char b : h) out << kHex[b >> 4] << kHex[b & 15];
-        out << '\n';
+        out << user << ' ' << hex(h) << '\n';
         out.flush();
         if (!out) logError("usersFileWrite", {{"file", file_.string()}});
     }
-    return {user, token};
+    return Created{user, token};
+}
+
+UserRegistry::Created UserRegistry::create() {
+    return *create([](const std::string&, const std::string&) { return true; });
+}
+
+bool UserRegistry::adopt(const std::string& user, const std::string& tokenHash) {
+    auto h = parseHex(tokenHash);
+    if (!h || user.empty() || user.size() > 32) return false;
+    users_[user] = *h;
+    return true;
 }
 
 bool UserRegistry::verify(const std::string& user, const std::string& token) const {
@@ -95,6 +102,26 @@ bool UserRegistry::verify(const std::string& user, const std::string& token) con
     Hash given = hash(token);
     if (it == users_.end()) return false;
     return CRYPTO_memcmp(given.data(), it->second.data(), given.size()) == 0;
+}
+
+std::string UserRegistry::hex(const Hash& hash) {
+    std::string out;
+    for (unsigned char b : hash) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 15]);
+    }
+    return out;
+}
+
+std::optional<UserRegistry::Hash> UserRegistry::parseHex(const std::string& hex) {
+    Hash h{};
+    if (hex.size() != 2 * h.size()) return std::nullopt;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        int hi = hexDigit(hex[2 * i]), lo = hexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        h[i] = static_cast<unsigned char>(hi * 16 + lo);
+    }
+    return h;
 }
 
 UserRegistry::Hash UserRegistry::hash(const std::string& token) {

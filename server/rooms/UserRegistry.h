@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -20,8 +22,15 @@ public:
         std::string token;
     };
 
+    // `claim` is asked whether an identifier is free elsewhere too (with the token's hash):
+    // false tries another, nullopt gives up (nobody to ask) and creates nothing.
+    using Claim =
+        std::function<std::optional<bool>(const std::string& user, const std::string& tokenHash)>;
+    std::optional<Created> create(const Claim& claim);
     Created create();
     bool verify(const std::string& user, const std::string& token) const;
+    // A user created elsewhere, known by its token's hash (hex); false when malformed.
+    bool adopt(const std::string& user, const std::string& tokenHash);
     bool exists(const std::string& user) const { return users_.count(user) != 0; }
     std::size_t size() const { return users_.size(); }
 
@@ -31,6 +40,8 @@ public:
 private:
     using Hash = std::array<unsigned char, 32>;
     static Hash hash(const std::string& token);
+    static std::string hex(const Hash& hash);
+    static std::optional<Hash> parseHex(const std::string& hex);
 
     std::filesystem::path file_;
     std::unordered_map<std::string, Hash> users_;

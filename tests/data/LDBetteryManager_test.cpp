@@ -84,10 +84,6 @@ protected:
         label = object->add<eng::Text>();
         stepper = object->add<LDChangeBettery>();
     }
-    void TearDown() override {
-        LDBetteryManager::setCurrentBettery(50);
-        ProfileFixture::TearDown();
-    }
     eng::HeadlessRunner runner;
     eng::Text* label = nullptr;
     LDChangeBettery* stepper = nullptr;

@@ -14,12 +14,14 @@
 #include "data/LDDataManager.h"
 #include "data/LDTimeManager.h"
 #include "engine/Clock.h"
+#include "engine/Context.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "services/WebConfig.h"
 
-// A profile in a fresh folder with the identity known, a manual clock (Wednesday
-// 23 December 2026, 18:00:30 local time, one hour ahead of UTC) and a seeded random.
+// A game of its own (every manager and static value fresh) on a profile in a fresh folder
+// with the identity known, a manual clock (Wednesday 23 December 2026, 18:00:30 local time,
+// one hour ahead of UTC) and a seeded random.
 class ProfileFixture : public ::testing::Test {
 protected:
     using Clock = std::chrono::system_clock;
@@ -38,17 +40,7 @@ protected:
         newRun();
     }
 
-    void TearDown() override {
-        TARN::LUDO::LDDataManager::Cloud = nullptr;
-        TARN::LUDO::LDDataManager::Network = nullptr;
-        TARN::LUDO::LDDataManager::Screens = nullptr;
-        TARN::LUDO::LDTimeManager::Reset();
-        TARN::CORE::IOManager::Reset();
-        TARN::CORE::WebConfig::Instance().ResetPhoneInfos();
-        eng::SettingsStore::install(nullptr);
-        store_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     // Everything in memory is dropped and read again from disk, as on a new launch.
     void newRun() {
@@ -79,7 +71,9 @@ protected:
     }
 
     std::filesystem::path folder_;
+    // Outlives the game, whose profile store reads it to the end.
+    std::unique_ptr<eng::SettingsStore> store_;
+    eng::Context game_;
     eng::ManualClock clock_;
     eng::ScopedClock clockGuard_{clock_};
-    std::unique_ptr<eng::SettingsStore> store_;
 };

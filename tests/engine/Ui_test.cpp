@@ -115,6 +115,25 @@ TEST_F(Ui, ScrollRectMapsContentPositionToNormalizedAndClamps) {
     EXPECT_EQ(scroll->normalizedPosition().y, 1);
 }
 
+// The content is placed by its centre, so the start means its top edge at the viewport's:
+// a long list shows its first rows, not its middle, and scrolled to the end its last.
+TEST_F(Ui, ScrollRectShowsTheContentFromItsTopEdge) {
+    eng::GameObject* view = box("list", {0, 0, 0}, {300, 400});
+    auto* scroll = view->add<eng::ScrollRect>();
+    for (double height : {1000.0, 200.0}) {
+        eng::GameObject* content = box("content", {0, 0, 0}, {300, height}, view);
+        scroll->setContent(content);
+        const auto top = [&] { return content->transform().localPosition().y + height / 2; };
+        EXPECT_DOUBLE_EQ(top(), 200) << height;
+        scroll->setNormalizedPosition({0, 0});
+        EXPECT_DOUBLE_EQ(content->transform().localPosition().y - height / 2,
+                         height > 400 ? -200 : 200 - height)
+            << "the end shows the bottom edge";
+        scroll->scrollToStart();
+        EXPECT_DOUBLE_EQ(top(), 200) << height;
+    }
+}
+
 TEST_F(Ui, InputFieldLimitsCharactersAndTellsListeners) {
     auto* field = rt().createObject("name")->add<eng::InputField>();
     std::vector<std::string> changes;

@@ -32,6 +32,22 @@ TEST_F(Match, APersonShortOfChipsIsToppedUpToTheBetAndStakesIt) {
     }
 }
 
+// A seat's dice and chat places are objects of the screen that can go before the seat; the
+// match goes on without them (the dice stays where it is, bubbles rise from the seat).
+TEST_F(Match, PlacesDestroyedBeforeTheirSeatsAreLeftAlone) {
+    open(LDRuleEnum::INDIA, 4, 0, 50, true);
+    runner().step();
+    for (int colour = 0; colour < 4; ++colour) {
+        eng::destroy(seat(colour)->DicePosition.get());
+        eng::destroy(seat(colour)->ChatPosition.get());
+    }
+    runner().step();
+    ASSERT_FALSE(seat(1)->DicePosition);
+    const std::size_t turns = game->turnStarts.size();
+    runner().runFor(60);
+    EXPECT_GE(game->turnStarts.size(), turns + 8);
+}
+
 TEST_F(Match, TwoSeatsEndWithTheFirstFinisher) {
     LDDataManager::setPlayerChip(1000);
     open(LDRuleEnum::INDIA, 2, 2, 50);

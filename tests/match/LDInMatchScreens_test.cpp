@@ -40,7 +40,6 @@ protected:
         LDBetteryManager::setCurrentRule(LDRuleEnum::INDIA);
     }
     void TearDown() override {
-        LDSpeedSettingManager::Current = 1;
         runner.reset();
         ProfileFixture::TearDown();
     }
@@ -86,8 +85,8 @@ TEST_F(Screens, ResultSlotsHoldTheirPrizeAndTakeSeatsInOrder) {
     EXPECT_TRUE(first.isUser);
     EXPECT_TRUE(first.OutlineUser->enabled());
     EXPECT_FALSE(popup->ListPlayer[1]->OutlineUser->enabled());
-    EXPECT_EQ(first.Avatar->picture(), "Avatar/4");
-    EXPECT_EQ(first.Chess->picture(), "Chess/0/1");
+    EXPECT_EQ(first.Avatar->picture(), "avatar/4");
+    EXPECT_EQ(first.Chess->picture(), "token/india/1");
     EXPECT_EQ(first.TxtChipInGame->text(), "+4.000") << "a slot keeps its prize whoever takes it";
     // A person short of the bet can only go back to the menu.
     EXPECT_TRUE(popup->BtnMenu->activeSelf());
@@ -180,7 +179,7 @@ TEST_F(Screens, TheSpeedButtonStepsThroughOneTwoThreeAndStaysAtTen) {
     runner->step();
     EXPECT_EQ(speed->TxtSpeed->text(), "X2");
     EXPECT_EQ(time.timeScale(), 2);
-    EXPECT_FALSE(speed->BtnSpeed->interactable());
+    EXPECT_TRUE(speed->BtnSpeed->interactable());
     const std::vector<std::pair<std::string, double>> steps = {{"X3", 3}, {"X1", 1}, {"X2", 2}};
     for (const auto& [label, scale] : steps) {
         speed->ClickChangeTime();
@@ -189,7 +188,6 @@ TEST_F(Screens, TheSpeedButtonStepsThroughOneTwoThreeAndStaysAtTen) {
         EXPECT_EQ(LDSpeedSettingManager::Current, scale);
     }
     time.setTimeScale(10);
-    speed->BtnSpeed->setInteractable(true);
     speed->ClickChangeTime();
     EXPECT_EQ(time.timeScale(), 10);
     EXPECT_EQ(speed->TxtSpeed->text(), "X2");
@@ -277,11 +275,11 @@ TEST_F(Screens, ASeatPanelShowsItsColoursAndThePersonsMarks) {
 TEST_F(Screens, APlayerCardShowsTheBuiltInAvatarOnlyWithoutAnAccountAvatar) {
     auto* card = object("Card")->add<LDPlayerUIController>();
     card->Initialize(7, "Ana", 1234567, "");
-    EXPECT_EQ(card->Avatar->picture(), "Avatar/7");
+    EXPECT_EQ(card->Avatar->picture(), "avatar/7");
     EXPECT_EQ(card->TxtGem->text(), "1.234.567");
     EXPECT_EQ(card->TxtName->text(), "Ana");
     card->Initialize(9, "Bo", 5, "user-9");
-    EXPECT_EQ(card->Avatar->picture(), "Avatar/7");
+    EXPECT_EQ(card->Avatar->picture(), "avatar/7");
     EXPECT_EQ(card->userid(), "user-9");
 }
 

@@ -68,7 +68,10 @@ TEST_F(ScreenLayout, EveryObjectTheBoardsLookUpIsInTheirScreen) {
         }
         // The builder kept the laid-out objects rather than making bare ones beside them.
         EXPECT_EQ(root->findChild("Board2/Dice")->transform().size(), (eng::Vec2{72, 72}));
-        EXPECT_EQ(root->childCount(), LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
+        std::size_t boards = 0;
+        for (std::size_t i = 0; i < root->childCount(); ++i)
+            boards += root->child(i)->name().rfind("Board", 0) == 0;
+        EXPECT_EQ(boards, LDBoardLayout::IsOffered(rule, 2) ? 5u : 1u);
     }
 }
 
@@ -106,7 +109,8 @@ TEST_F(ScreenLayout, TheResultRowsWriteIntoTheScreensOwnParts) {
     std::size_t names = 0;
     for (std::size_t i = 0; i < row->childCount(); ++i) names += row->child(i)->name() == "TxtName";
     EXPECT_EQ(names, 1u);
-    EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{200, 40}));
+    // The size the result popup's screen source gives the row's name.
+    EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{220, 50}));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
             screen = LDGameSceneBuilder::Build(rt);
             game = screen->GetGameLogicController();
             game->StartsMatch = false;
-            popups = game->PopupGameController;
+            popups = game->PopupGameController.get();
             auto* emoji =
                 rt.createObject("PopupChatEmoji", popups->gameObject())->add<LDPopupChatEmoji>();
             auto* text =
@@ -70,7 +70,6 @@ protected:
         ASSERT_NE(person, nullptr);
     }
     void TearDown() override {
-        LDPopupChatText::Localized = nullptr;
         runner.reset();
         ProfileFixture::TearDown();
     }

@@ -45,9 +45,6 @@ public:
 class MatchFixture : public ProfileFixture {
 protected:
     void TearDown() override {
-        LDSoundManager::getInstance()->Output = nullptr;
-        LDVibrationManager::Output = nullptr;
-        LDTurnManager::isAuto = false;
         runner_.reset();
         ProfileFixture::TearDown();
     }

@@ -73,6 +73,7 @@ TEST(ClientMessage, RefusesMalformedMessages) {
         R"({"t":"joinOrCreate","room":"r","options":{"max":17}})",
         R"({"t":"joinOrCreate","room":"r","options":{"max":4,"ttl":-2}})",
         R"({"t":"join","room":""})",
+        R"({"t":"joinRandom","redirected":1})",  // a flag, not a number
         R"({"t":"setMaster","actor":0})",
         R"({"t":"kick","actor":"2"})",
     };

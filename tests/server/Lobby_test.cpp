@@ -1,8 +1,10 @@
 // The lobby's rules in virtual time: time-outs, time-to-live, limits, reservations, roles.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
+#include "platform/net/protocol/Protocol.h"
 #include "server/rooms/Lobby.h"
 
 namespace ludo::server {
@@ -30,6 +32,51 @@ struct FakePeer : Peer {
     }
 };
 
+// This node's view of a cluster: what it published and what other nodes hold.
+struct FakeDirectory : ClusterDirectory {
+    bool reachable = true;
+    std::map<std::string, std::string> users;  // token hash by user
+    std::map<std::string, json> published;     // this node's entries by room key
+    std::map<std::string, NodeAddress> elsewhere;
+    std::vector<RemoteRoom> open;  // other nodes' joinable rooms
+    int updates = 0;
+
+    template <typename T>
+    Reached<T> answer(T value) {
+        return reachable ? Reached<T>{true, std::move(value)} : Reached<T>{};
+    }
+    std::optional<NodeAddress> holder(const std::string& key) {
+        auto it = elsewhere.find(key);
+        return it == elsewhere.end() ? std::nullopt : std::optional<NodeAddress>(it->second);
+    }
+    Reached<bool> addUser(const std::string& user, const std::string& hash) override {
+        return answer(reachable && users.emplace(user, hash).second);
+    }
+    Reached<std::string> userTokenHash(const std::string& user) override {
+        return answer(users.count(user) ? users[user] : std::string());
+    }
+    Reached<std::optional<NodeAddress>> claimRoom(const std::string& key,
+                                                  const json& entry) override {
+        auto owner = holder(key);
+        if (reachable && !owner) published[key] = entry;
+        return answer(owner);
+    }
+    Reached<std::optional<NodeAddress>> findRoom(const std::string& key) override {
+        return answer(holder(key));
+    }
+    Reached<std::vector<RemoteRoom>> otherRooms(const std::string&) override {
+        return answer(open);
+    }
+    void updateRoom(const std::string& key, const json& entry) override {
+        published[key] = entry;
+        ++updates;
+    }
+    void removeRoom(const std::string& key) override { published.erase(key); }
+    void tick(double) override {}
+};
+
+const std::string kApp = std::string("a\x1f") + "1\x1f";  // application "a", game version "1"
+
 class LobbyTest : public ::testing::Test {
 protected:
     struct Client {
@@ -48,15 +95,18 @@ protected:
         options.maxRoomPropsBytes = 100;
     }
     Lobby& lobby() {
-        if (!lobby_) lobby_ = std::make_unique<Lobby>(options, [this] { return now; });
+        if (!lobby_)
+            lobby_ = std::make_unique<Lobby>(
+                options, [this] { return now; }, cluster);
         return *lobby_;
     }
     Client& connect() {
         clients.push_back(std::make_unique<Client>());
         Client& c = *clients.back();
         c.id = lobby().connect(c.peer, "test");
-        say(c, {{"t", "hello"}, {"v", 1}, {"app", "a"}, {"version", "1"}});
-        c.user = c.peer.last("welcome").value("user", "");
+        say(c, {{"t", "hello"}, {"v", net::protocol::kVersion}, {"app", "a"}, {"version", "1"}});
+        json welcome = c.peer.last("welcome");
+        c.user = welcome.is_null() ? "" : welcome.value("user", "");
         return c;
     }
     void say(Client& c, const json& m) { lobby().receive(c.id, m.dump()); }
@@ -79,6 +129,7 @@ protected:
     }
 
     RoomsOptions options;
+    ClusterDirectory* cluster = nullptr;
     double now = 1000;
     std::unique_ptr<Lobby> lobby_;
     std::vector<std::unique_ptr<Client>> clients;
@@ -228,6 +279,116 @@ TEST_F(LobbyTest, BadInputClosesTheConnectionWithAnError) {
     lobby().receive(early.id, R"({"t":"joinLobby"})");
     EXPECT_EQ(early.peer.last("error").value("code", ""), "notWelcome");
     EXPECT_EQ(lobby().connectionCount(), 0u);
+}
+
+TEST_F(LobbyTest, ClusterSeesEveryChangeOfARoomsLobbyEntry) {
+    FakeDirectory directory;
+    cluster = &directory;
+    Client& a = joinRoom("r", {{"max", 2},
+                               {"props", {{"Gem", {{"s", "50"}}}, {"Chat", {{"b", true}}}}},
+                               {"lobby", {"Gem"}}});
+    const json& entry = directory.published[kApp + "r"];
+    EXPECT_EQ(entry.value("free", -1), 1);
+    EXPECT_EQ(entry["lobby"], json({{"Gem", {{"s", "50"}}}}));  // lobby keys only
+
+    Client& b = joinRoom("r");
+    EXPECT_EQ(directory.published[kApp + "r"].value("free", -1), 0);
+    EXPECT_EQ(directory.published[kApp + "r"].value("members", 0), 2);
+    say(b, {{"t", "leave"}, {"inactive", false}});
+    EXPECT_EQ(directory.published[kApp + "r"].value("free", -1), 1);
+    say(a, {{"t", "setRoomOpen"}, {"open", false}});
+    EXPECT_FALSE(directory.published[kApp + "r"].value("open", true));
+    say(a, {{"t", "setRoomProps"}, {"props", {{"Gem", {{"s", "100"}}}}}});
+    EXPECT_EQ(directory.published[kApp + "r"]["lobby"]["Gem"], json({{"s", "100"}}));
+    int updates = directory.updates;
+    say(a, {{"t", "setRoomProps"}, {"props", {{"Chat", {{"b", false}}}}}});
+    EXPECT_EQ(directory.updates, updates);  // not lobby-visible
+    say(a, {{"t", "leave"}, {"inactive", false}});
+    EXPECT_TRUE(directory.published.empty());
+}
+
+TEST_F(LobbyTest, JoinsOfRoomsOnOtherNodesAreRedirectedOrRefusedWithoutTheCluster) {
+    FakeDirectory directory;
+    cluster = &directory;
+    directory.elsewhere[kApp + "far"] = {"n2", "10.0.0.2", 7000};
+    json entry{{"max", 4}, {"free", 2}, {"open", true}, {"lobby", json::object()}, {"since", 1}};
+    directory.open.push_back({{"n3", "10.0.0.3", 7001}, kApp + "other", entry});
+    Client& home = joinRoom("home", {{"max", 3}});  // no local match for four players
+    Client& c = connect();
+
+    struct Case {
+        json request;
+        std::string host;  // empty: not redirected
+        std::string code;
+    };
+    for (const auto& k : {
+             Case{{{"t", "join"}, {"room", "far"}}, "10.0.0.2", ""},
+             Case{{{"t", "rejoin"}, {"room", "far"}}, "10.0.0.2", ""},
+             Case{{{"t", "joinOrCreate"}, {"room", "far"}, {"options", {{"max", 4}}}},
+                  "10.0.0.2",
+                  ""},
+             Case{{{"t", "join"}, {"room", "nowhere"}}, "", "notFound"},
+             Case{{{"t", "joinRandom"}, {"max", 4}}, "10.0.0.3", ""},
+             Case{{{"t", "joinRandom"}, {"max", 2}}, "", "noMatch"},
+             // Sent on by another node: this one answers with what it holds itself.
+             Case{{{"t", "joinRandom"}, {"max", 4}, {"redirected", true}}, "", "noMatch"},
+         }) {
+        SCOPED_TRACE(k.request.dump());
+        c.peer.inbox.clear();
+        say(c, k.request);
+        json redirect = c.peer.last("redirect");
+        EXPECT_EQ(redirect.is_null() ? "" : redirect.value("host", ""), k.host);
+        if (!k.host.empty()) {
+            ASSERT_FALSE(redirect.is_null());
+            EXPECT_EQ(redirect.value("op", ""), k.request.value("t", ""));
+        }
+        EXPECT_EQ(c.peer.last("error").is_null() ? "" : c.peer.last("error").value("code", ""),
+                  k.code);
+    }
+
+    // Without the cluster: what needs it is refused, the node's own rooms keep working.
+    directory.reachable = false;
+    for (const json& request :
+         {json{{"t", "join"}, {"room", "far"}}, json{{"t", "joinRandom"}, {"max", 2}},
+          json{{"t", "joinOrCreate"}, {"room", "new"}, {"options", {{"max", 4}}}}}) {
+        SCOPED_TRACE(request.dump());
+        say(c, request);
+        EXPECT_EQ(c.peer.last("error").value("code", ""), "clusterUnavailable");
+    }
+    say(c, {{"t", "join"}, {"room", "home"}});
+    EXPECT_EQ(c.peer.last("joined").value("actor", 0), 2);
+    EXPECT_EQ(home.peer.count("memberJoined"), 1);
+    Client& newcomer = connect();
+    EXPECT_TRUE(newcomer.peer.closed);
+    EXPECT_EQ(newcomer.peer.last("error").value("code", ""), "unavailable");
+}
+
+TEST_F(LobbyTest, UserCreatedOnOneNodeConnectsToAnother) {
+    FakeDirectory directory;
+    cluster = &directory;
+    Client& a = connect();
+    std::string token = a.peer.last("welcome").value("token", "");
+    ASSERT_EQ(directory.users.count(a.user), 1u);
+
+    // Another node: its own lobby, the same cluster.
+    Lobby other(
+        options, [this] { return now; }, &directory);
+    for (const auto& [given, code] :
+         {std::pair<std::string, std::string>{token, ""}, {token + "0", "auth"}}) {
+        FakePeer peer;
+        auto id = other.connect(peer, "test");
+        other.receive(id, json{{"t", "hello"},
+                               {"v", net::protocol::kVersion},
+                               {"app", "a"},
+                               {"version", "1"},
+                               {"user", a.user},
+                               {"token", given}}
+                              .dump());
+        EXPECT_EQ(peer.last("welcome").is_null(), !code.empty());
+        if (!code.empty()) {
+            EXPECT_EQ(peer.last("error").value("code", ""), code);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/net/protocol/Protocol.h"
+
 #include <chrono>
 #include <deque>
 #include <string>
@@ -77,7 +79,10 @@ public:
 
     nlohmann::json hello(const std::string& user = "", const std::string& token = "",
                          const std::string& version = "1") {
-        nlohmann::json m{{"t", "hello"}, {"v", 1}, {"app", "ludo-test"}, {"version", version}};
+        nlohmann::json m{{"t", "hello"},
+                         {"v", ludo::net::protocol::kVersion},
+                         {"app", "ludo-test"},
+                         {"version", version}};
         if (!user.empty()) m["user"] = user;
         if (!token.empty()) m["token"] = token;
         send(m);

@@ -57,9 +57,15 @@ TEST(RoomsServer, OtherVersionsNeverMeet) {
     b.send({{"t", "join"}, {"room", "LUDO1"}});
     EXPECT_EQ(b.waitFor("error").value("code", ""), "notFound");
 
+    // A client of the previous protocol is told why, then closed.
     RawPeer old(server.port());
-    old.send({{"t", "hello"}, {"v", 0}, {"app", "ludo-test"}, {"version", "1"}});
-    EXPECT_EQ(old.waitFor("error").value("code", ""), "version");
+    old.send({{"t", "hello"},
+              {"v", net::protocol::kVersion - 1},
+              {"app", "ludo-test"},
+              {"version", "1"}});
+    json refused = old.waitFor("error");
+    EXPECT_EQ(refused.value("code", ""), "version");
+    EXPECT_NE(refused.value("message", "").find("update the game"), std::string::npos);
     EXPECT_TRUE(old.closedWithin(2));
 }
 

@@ -74,7 +74,7 @@ TEST_F(CloudManagerTest, MergeTakesTheLargerBalanceAndUploadsTheLocalOneWhenLarg
         auto& cloud = LDCloudManager::Start(client, device);
         settle();
         EXPECT_TRUE(cloud.IsMerged());
-        EXPECT_FALSE(LDCloudManager::UserIDCloud.empty());
+        EXPECT_FALSE(LDCloudManager::UserIDCloud->empty());
         EXPECT_EQ(LDDataManager::getPlayerChip(), c.expectChips);
         EXPECT_EQ(accountData(device)[LDCloudManager::KEY_GEM_USER], c.expectUploaded);
         LDCloudManager::Stop();
@@ -123,7 +123,7 @@ TEST_F(CloudManagerTest, OfflineStartPlaysOnAndTheNextWriteLogsInAndMerges) {
     LDDataManager::setPlayerChip(40);
     auto& cloud = start();
     EXPECT_FALSE(cloud.IsMerged());
-    EXPECT_TRUE(LDCloudManager::UserIDCloud.empty());
+    EXPECT_TRUE(LDCloudManager::UserIDCloud->empty());
     LDDataManager::setPlayerChip(60);
     settle();
     EXPECT_EQ(LDDataManager::getPlayerChip(), 60);
@@ -153,7 +153,7 @@ TEST_F(CloudManagerTest, AnswersArrivingAfterStopAreDropped) {
     LDCloudManager::Stop();
     settle();
     EXPECT_EQ(LDCloudManager::Instance(), nullptr);
-    EXPECT_TRUE(LDCloudManager::UserIDCloud.empty());
+    EXPECT_TRUE(LDCloudManager::UserIDCloud->empty());
 }
 
 TEST_F(CloudManagerTest, GoldLeaderboardRanksTheHighestChipCount) {

@@ -176,6 +176,13 @@ TEST(LinkOpener, OpensOnlyPlainHttpsLinks) {
 
 TEST_F(MenuActions, BackKeyClosesTheTopPopupBeforeAskingToQuit) {
     launch();
+    // A fresh profile meets its daily gift and weekly bonus on top of everything.
+    ASSERT_TRUE(isOpen("Menu/PopupDailyReward"));
+    ASSERT_TRUE(press("Menu/PopupDailyReward/Panel/BtnConfirm"));
+    frames(31);
+    ASSERT_TRUE(press("Menu/PopupDailyReward/Panel/BtnClose"));
+    ASSERT_TRUE(isOpen("Menu/PopupWeeklyBonus"));
+    ASSERT_TRUE(press("Menu/PopupWeeklyBonus/Panel/BtnClose"));
     press("Menu/PopupSetting/Panel/BtnClose");
     press("Menu/Bottom/BtnProfile");
     press("Menu/PopupProfile/Panel/TabSkin");

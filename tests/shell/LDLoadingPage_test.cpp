@@ -95,11 +95,11 @@ TEST_F(StartUp, ServicesThenBundlesThenTheMenuThreeSecondsLater) {
     EXPECT_THAT(calls, ElementsAre("web", "ads"));
     EXPECT_TRUE(LDDataManager::Gender == 0 || LDDataManager::Gender == 1);
     EXPECT_EQ(page->Failure(), "");
-    EXPECT_EQ(LDLoadingPage::ScenePlayIndia, "GameIndia");
-    EXPECT_EQ(LDLoadingPage::ScenePlayChina, "GameChina");
-    EXPECT_EQ(LDLoadingPage::ScenePlayGermany, "GameGermany");
-    EXPECT_EQ(LDLoadingPage::SceneMenu, "Menu");
-    EXPECT_EQ(LDLoadingPage::SceneGameOnline, "GameOnline");
+    EXPECT_EQ(*LDLoadingPage::ScenePlayIndia, "GameIndia");
+    EXPECT_EQ(*LDLoadingPage::ScenePlayChina, "GameChina");
+    EXPECT_EQ(*LDLoadingPage::ScenePlayGermany, "GameGermany");
+    EXPECT_EQ(*LDLoadingPage::SceneMenu, "Menu");
+    EXPECT_EQ(*LDLoadingPage::SceneGameOnline, "GameOnline");
     EXPECT_TRUE(runner_->runtime().assets().screen("GameIndia"));
     ASSERT_TRUE(LDLoadingPage::GetLanguageFromAssetBundle("English"));
     EXPECT_FALSE(LDLoadingPage::GetLanguageFromAssetBundle("Klingon"));
@@ -176,7 +176,7 @@ TEST_F(StartUp, ABadBundleStopsAtTheBundleStepNamingTheFile) {
         EXPECT_THAT(message(), HasSubstr(std::string("\"") + c.file + "\""));
         EXPECT_THAT(log.text(), HasSubstr(std::string("bundle ") + c.file));
         EXPECT_THAT(log.text(), HasSubstr(c.why));
-        EXPECT_EQ(LDLoadingPage::SceneMenu, "");
+        EXPECT_EQ(*LDLoadingPage::SceneMenu, "");
         EXPECT_EQ(runner_->runtime().assets().count(eng::AssetStore::Kind::Screen), 0u);
     }
 }

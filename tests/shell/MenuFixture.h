@@ -56,10 +56,13 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    // Starts the game at the menu, as a launch does.
-    void launch() {
+    // Starts the game at the menu, as a launch does; laid out by `screen` (a compiled menu
+    // screen) when one is given.
+    void launch(const std::string& screen = {}) {
         runner_.reset();
         runner_ = std::make_unique<eng::HeadlessRunner>(30);
+        if (!screen.empty())
+            rt().assets().put(eng::AssetStore::Kind::Screen, LDMenuSceneBuilder::kScreen, screen);
         if (!settingsMade_) {
             settingsMade_ = true;
             LDBetteryManager::setCurrentTableIndex(2);

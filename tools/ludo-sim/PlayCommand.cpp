@@ -1,24 +1,24 @@
 // `ludo-sim play`: whole offline matches in the full engine, in virtual time, every seat
 // played by the computer; one line per match, a summary, and the checks made on each match.
 // A failed check exits 1; arguments out of range are refused with exit status 2.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
+#include "engine/Context.h"
 #include "match/LDOfflineMatchRun.h"
 #include "tools/ludo-sim/SimCommand.h"
 
@@ -57,8 +57,10 @@ Json toJson(int index, std::uint64_t seed, const LDOfflineMatchRun::Result& r) {
             {"failures", r.failures}};
 }
 
-// Plays the matches with index % jobs == job; each match is one JSON line.
+// Plays the matches with index % jobs == job in a game of its own; each match is one JSON
+// line.
 void playShare(const PlayArgs& args, LDRuleEnum rule, int job, std::ostream& out) {
+    eng::Context game;
     LDOfflineMatchRun run(
         std::filesystem::temp_directory_path() /
         ("ludo-sim-play-" + std::to_string(::getpid()) + "-" + std::to_string(job)));
@@ -80,37 +82,23 @@ void playShare(const PlayArgs& args, LDRuleEnum rule, int job, std::ostream& out
 }
 
 std::vector<Json> playAll(const PlayArgs& args, LDRuleEnum rule) {
-    std::vector<Json> results;
-    if (args.jobs <= 1) {
-        std::stringstream lines;
-        playShare(args, rule, 0, lines);
-        for (std::string line; std::getline(lines, line);) results.push_back(Json::parse(line));
-        return results;
-    }
-    // Every job is a process of its own: the game's state is per process.
-    std::vector<std::pair<pid_t, std::filesystem::path>> children;
-    for (int job = 0; job < args.jobs; ++job) {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() /
-            ("ludo-sim-play-" + std::to_string(::getpid()) + "-job" + std::to_string(job));
-        std::cout.flush();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            std::ofstream out(file);
-            playShare(args, rule, job, out);
-            out.close();
-            std::_Exit(out ? 0 : 1);
+    // Every job is a thread with a game of its own (the first one is this thread).
+    std::vector<std::stringstream> lines(static_cast<std::size_t>(args.jobs));
+    // A job that fails leaves its matches out, which the summary reports as failed.
+    const auto play = [&](int job) {
+        try {
+            playShare(args, rule, job, lines[static_cast<std::size_t>(job)]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ludo-sim play: job %d stopped: %s\n", job, e.what());
         }
-        children.emplace_back(pid, file);
-    }
-    for (const auto& [pid, file] : children) {
-        int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) results.push_back(Json::parse(line));
-        std::filesystem::remove(file);
-    }
+    };
+    std::vector<std::thread> others;
+    for (int job = 1; job < args.jobs; ++job) others.emplace_back(play, job);
+    play(0);
+    for (std::thread& other : others) other.join();
+    std::vector<Json> results;
+    for (std::stringstream& share : lines)
+        for (std::string line; std::getline(share, line);) results.push_back(Json::parse(line));
     std::sort(results.begin(), results.end(),
               [](const Json& a, const Json& b) { return a["match"] < b["match"]; });
     return results;
@@ -210,7 +198,7 @@ void addPlayCommand(CLI::App& app, int& status) {
     play->add_option("--tokens", args->tokens, "tokens per seat (2, 3 or 4)");
     play->add_option("--matches", args->matches, "matches to play");
     play->add_option("--seed", args->seed, "seed of the first match (match i plays seed + i)");
-    play->add_option("--jobs", args->jobs, "processes to play in");
+    play->add_option("--jobs", args->jobs, "threads to play on");
     play->add_option("--time-scale", args->timeScale, "engine time scale (default 10)");
     play->add_flag("--json", args->json, "print JSON");
     play->add_flag("--verbose", args->verbose, "print every turn and move");

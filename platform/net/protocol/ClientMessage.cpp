@@ -156,15 +156,19 @@ bool readBody(Reader& r, ClientMessage& m) {
             return true;
         case ClientKind::JoinRandom:
             return r.props("props", m.props, false) &&
-                   r.integer("max", m.maxPlayers, 0, p::kMaxPlayers, false);
+                   r.integer("max", m.maxPlayers, 0, p::kMaxPlayers, false) &&
+                   r.boolean("redirected", m.redirected, false);
         case ClientKind::JoinOrCreate:
             return r.text("room", m.room, p::kMaxNameLength, true) && readOptions(r, m.options) &&
-                   r.texts("expected", m.expectedUsers, p::kMaxExpectedUsers, p::kMaxUserLength);
+                   r.texts("expected", m.expectedUsers, p::kMaxExpectedUsers, p::kMaxUserLength) &&
+                   r.boolean("redirected", m.redirected, false);
         case ClientKind::Join:
             return r.text("room", m.room, p::kMaxNameLength, true) &&
-                   r.texts("expected", m.expectedUsers, p::kMaxExpectedUsers, p::kMaxUserLength);
+                   r.texts("expected", m.expectedUsers, p::kMaxExpectedUsers, p::kMaxUserLength) &&
+                   r.boolean("redirected", m.redirected, false);
         case ClientKind::Rejoin:
-            return r.text("room", m.room, p::kMaxNameLength, true);
+            return r.text("room", m.room, p::kMaxNameLength, true) &&
+                   r.boolean("redirected", m.redirected, false);
         case ClientKind::Leave:
             return r.boolean("inactive", m.flag, false);
         case ClientKind::SetRoomProps:

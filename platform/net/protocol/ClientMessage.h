@@ -46,6 +46,8 @@ struct ClientMessage {
     std::vector<std::string> expectedUsers;
     Props props;
     bool flag = false;  // Leave: keep the place; SetRoomOpen: open
+    // Joins: sent again to the node another one pointed to, which answers it itself.
+    bool redirected = false;
 
     std::string name;  // Rpc
     std::vector<Value> args;

@@ -6,7 +6,7 @@
 namespace ludo::net::protocol {
 
 // Bumped on any change a peer of the other version would misread; docs/protocol.md.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 inline constexpr std::size_t kMaxMessageBytes = 16 * 1024;
 inline constexpr std::size_t kMaxNameLength = 64;  // rooms, keys, remote calls, app, version

@@ -13,6 +13,7 @@
 
 #include "platform/backend/FakeBackendClient.h"
 #include "platform/backend/HttpBackendClient.h"
+#include "platform/purchase/BackendPurchaseService.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestHttpClient.h"
 
@@ -236,6 +237,106 @@ TEST_P(BackendClientTest, GiftTradeFromOfferToAcceptance) {
     auto twice =
         run<TradeInfo>([&](auto cb) { taker->acceptTrade(giver->playerId(), tradeId, cb); });
     EXPECT_EQ(twice.error().code, "TradeNotOpen");
+}
+
+TEST_P(BackendClientTest, APurchaseIsKeptOnceAndComesBackOnAFreshInstall) {
+    auto buyer = loggedIn("buyer-device");
+    auto first = run<PurchaseReceipt>([&](auto cb) { buyer->buyProduct("RemoveAds", cb); });
+    ASSERT_TRUE(first.ok()) << first.error().code;
+    EXPECT_EQ(first.value().productId, "RemoveAds");
+    EXPECT_EQ(first.value().playerId, buyer->playerId());
+    auto again = run<PurchaseReceipt>([&](auto cb) { buyer->buyProduct("RemoveAds", cb); });
+    EXPECT_EQ(again.value().purchaseId, first.value().purchaseId);
+
+    auto reinstalled = loggedIn("buyer-device");
+    auto owned = run<std::vector<PurchaseReceipt>>([&](auto cb) { reinstalled->getPurchases(cb); });
+    ASSERT_TRUE(owned.ok());
+    ASSERT_EQ(owned.value().size(), 1u);
+    EXPECT_EQ(owned.value()[0].purchaseId, first.value().purchaseId);
+    auto stranger = loggedIn("other-device");
+    EXPECT_TRUE(run<std::vector<PurchaseReceipt>>([&](auto cb) { stranger->getPurchases(cb); })
+                    .value()
+                    .empty());
+}
+
+// The store stand-in over either backend: a confirmed payment is bought, a cancelled one
+// is not, and ownership is read back from the account.
+TEST_P(BackendClientTest, TheStoreStandInBuysOnlyAConfirmedPaymentAndRestoresFromTheAccount) {
+    using namespace ludo::purchase;
+    const std::vector<Product> catalogue{
+        {"RemoveAds", ProductType::NonConsumable, false, "Remove ads", "$1"}};
+    bool pay = false;
+    int asked = 0;
+    auto confirm = [&](const Product&, std::function<void(bool)> answer) {
+        ++asked;
+        answer(pay);
+    };
+    auto drainUntil = [&](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            if (!queue_.drain()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+
+    auto backend = loggedIn("store-device");
+    BackendPurchaseService store(*backend, catalogue, confirm);
+    std::vector<std::pair<Status, bool>> answers;
+    auto record = [&](Status status, const std::string&, const Product& product) {
+        answers.emplace_back(status, product.active);
+    };
+    store.buyProduct("RemoveAds", record);
+    ASSERT_TRUE(drainUntil([&] { return answers.size() == 1; }));
+    EXPECT_EQ(answers[0], std::make_pair(Status::Fail, false));
+    pay = true;
+    store.buyProduct("RemoveAds", record);
+    ASSERT_TRUE(drainUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers[1], std::make_pair(Status::Success, true));
+    EXPECT_EQ(asked, 2);
+
+    auto fresh = loggedIn("store-device");
+    BackendPurchaseService reinstalled(*fresh, catalogue, confirm);
+    std::vector<Product> products;
+    reinstalled.initialize(
+        [&](Status status, const std::string&, const std::vector<Product>& found) {
+            EXPECT_EQ(status, Status::Success);
+            products = found;
+        });
+    ASSERT_TRUE(drainUntil([&] { return reinstalled.isInitialized(); }));
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_TRUE(products[0].active);
+    reinstalled.restorePurchases(record);
+    ASSERT_TRUE(drainUntil([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers[2], std::make_pair(Status::Success, true));
+
+    auto other = loggedIn("never-paid");
+    BackendPurchaseService nothing(*other, catalogue, confirm);
+    nothing.restorePurchases(record);
+    ASSERT_TRUE(drainUntil([&] { return answers.size() == 4; }));
+    EXPECT_EQ(answers[3], std::make_pair(Status::Fail, false));
+}
+
+TEST_P(BackendClientTest, HouseAdsComeByKindToALoggedInPlayerOnly) {
+    auto stranger = client();
+    auto early = run<std::optional<AdCreative>>([&](auto cb) { stranger->nextAd("banner", cb); });
+    EXPECT_EQ(early.error().code, "NotLoggedIn");
+
+    auto viewer = loggedIn("ad-viewer");
+    if (!real()) {
+        fakes_.front()->setAdCreatives({{"b", "banner", "ads/b", "ludo://spin"},
+                                        {"i", "interstitial", "ads/i", "ludo://online"},
+                                        {"r", "rewarded", "ads/r", "ludo://dice"}});
+    }
+    for (const char* kind : {"banner", "interstitial", "rewarded"}) {
+        auto ad = run<std::optional<AdCreative>>([&](auto cb) { viewer->nextAd(kind, cb); });
+        ASSERT_TRUE(ad.ok()) << kind << ": " << ad.error().code;
+        ASSERT_TRUE(ad.value().has_value()) << kind;
+        EXPECT_EQ(ad.value()->kind, kind);
+        EXPECT_FALSE(ad.value()->picture.empty());
+        EXPECT_EQ(ad.value()->link.rfind("ludo://", 0), 0u);
+    }
+    auto unknown = run<std::optional<AdCreative>>([&](auto cb) { viewer->nextAd("popup", cb); });
+    EXPECT_EQ(unknown.error().code, "InvalidRequest");
 }
 
 INSTANTIATE_TEST_SUITE_P(FakeAndReal, BackendClientTest, ::testing::Values(false, true),

@@ -1,26 +1,41 @@
-// Analytics events as the backend tallies them, and the operator's report of them.
+// Analytics events as the backend tallies them, and the operator's report of them, on
+// either storage.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "server/backend/BackendApi.h"
+#include "server/backend/PostgresStorage.h"
 #include "server/backend/SqliteStorage.h"
+#include "tests/server/backend/TestPostgres.h"
 #include "tests/support/ServerProcess.h"
 
 namespace {
 
 using ludo::server::BackendApi;
 using ludo::server::BackendSettings;
+using ludo::server::BackendStorage;
+using ludo::server::PostgresStorage;
 using ludo::server::SqliteStorage;
+using ludo::testing::TestPostgres;
 using Json = nlohmann::json;
 
-class AnalyticsApiTest : public ::testing::Test {
+enum class Storage { Sqlite, Postgres };
+
+class AnalyticsApiTest : public ::testing::TestWithParam<Storage> {
 protected:
-    AnalyticsApiTest()
-        : storage_(dir_.path() + "/backend.sqlite3"),
-          api_(storage_, BackendSettings{}, [this] { return now_; }) {}
+    void SetUp() override {
+        if (GetParam() == Storage::Postgres) {
+            postgres_ = std::make_unique<TestPostgres>();
+            if (!postgres_->available()) GTEST_SKIP() << postgres_->why();
+            storage_ = std::make_unique<PostgresStorage>(postgres_->url());
+        } else {
+            storage_ = std::make_unique<SqliteStorage>(dir_.path() + "/backend.sqlite3");
+        }
+        api_ = std::make_unique<BackendApi>(*storage_, BackendSettings{}, [this] { return now_; });
+    }
 
     std::string login(const std::string& device) {
-        auto response = api_.handle(
+        auto response = api_->handle(
             "/v1/login",
             Json{{"titleId", "LUDO"}, {"deviceId", device}, {"createAccount", true}}.dump(), {});
         return Json::parse(response.body)["sessionTicket"];
@@ -31,23 +46,27 @@ protected:
     }
 
     int log(const std::string& ticket, const Json& events) {
-        return api_.handle("/v1/analytics/log", Json{{"events", events}}.dump(), ticket).status;
+        return api_->handle("/v1/analytics/log", Json{{"events", events}}.dump(), ticket).status;
     }
 
+    // The operator's command, reading the same storage.
     std::string report() {
+        std::vector<std::string> args{"--data-dir", dir_.path()};
+        if (postgres_) args.insert(args.end(), {"--storage", postgres_->url()});
+        args.push_back("report");
         std::string output;
-        EXPECT_EQ(ludo::testing::ServerProcess::run({"--data-dir", dir_.path(), "report"}, output),
-                  0);
+        EXPECT_EQ(ludo::testing::ServerProcess::run(args, output), 0);
         return output;
     }
 
+    std::unique_ptr<TestPostgres> postgres_;
     ludo::testing::TempDir dir_;
     double now_ = 1'798'070'340;  // 2026-12-23 23:59:00 UTC
-    SqliteStorage storage_;
-    BackendApi api_;
+    std::unique_ptr<BackendStorage> storage_;
+    std::unique_ptr<BackendApi> api_;
 };
 
-TEST_F(AnalyticsApiTest, EventsOfAllPlayersAreCountedPerDayAndEvent) {
+TEST_P(AnalyticsApiTest, EventsOfAllPlayersAreCountedPerDayAndEvent) {
     const auto first = login("phone-1");
     const auto second = login("phone-2");
     EXPECT_EQ(log(first, {event("COUNT TURN", 37), event("COUNT TURN", 12), event("WIN", 1)}), 200);
@@ -62,7 +81,7 @@ TEST_F(AnalyticsApiTest, EventsOfAllPlayersAreCountedPerDayAndEvent) {
               "2026-12-24\t1\t1\tWIN\tWIN IN GAME\n");
 }
 
-TEST_F(AnalyticsApiTest, MalformedOrOversizedBatchesStoreNothing) {
+TEST_P(AnalyticsApiTest, MalformedOrOversizedBatchesStoreNothing) {
     const auto ticket = login("phone");
     Json tooMany = Json::array();
     for (int i = 0; i < 101; ++i) tooMany.push_back(event("SPIN", 1));
@@ -81,7 +100,13 @@ TEST_F(AnalyticsApiTest, MalformedOrOversizedBatchesStoreNothing) {
         EXPECT_EQ(log(ticket, c.events), 400);
     }
     EXPECT_EQ(log("", Json::array({event("SPIN", 1)})), 401);
-    EXPECT_TRUE(storage_.analyticsReport().empty());
+    EXPECT_TRUE(storage_->analyticsReport().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, AnalyticsApiTest,
+                         ::testing::Values(Storage::Sqlite, Storage::Postgres),
+                         [](const auto& info) {
+                             return info.param == Storage::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace

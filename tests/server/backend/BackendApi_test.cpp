@@ -6,8 +6,10 @@
 #include <iterator>
 
 #include "server/backend/BackendApi.h"
+#include "server/backend/PostgresStorage.h"
 #include "server/backend/Secrets.h"
 #include "server/backend/SqliteStorage.h"
+#include "tests/server/backend/TestPostgres.h"
 #include "tests/support/ServerProcess.h"
 
 namespace {
@@ -15,12 +17,30 @@ namespace {
 using ludo::server::ApiResponse;
 using ludo::server::BackendApi;
 using ludo::server::BackendSettings;
+using ludo::server::BackendStorage;
+using ludo::server::PostgresStorage;
 using ludo::server::SqliteStorage;
+using ludo::testing::TestPostgres;
 using Json = nlohmann::json;
+
+enum class Storage { Sqlite, Postgres };
 
 class BackendApiTest : public ::testing::Test {
 protected:
-    BackendApiTest() : storage_(path()), api_(storage_, settings(), [this] { return now_; }) {}
+    explicit BackendApiTest(Storage kind = Storage::Sqlite) : kind_(kind) {}
+
+    void SetUp() override {
+        if (kind_ == Storage::Postgres) {
+            postgres_ = std::make_unique<TestPostgres>();
+            if (!postgres_->available()) GTEST_SKIP() << postgres_->why();
+            storage_ = std::make_unique<PostgresStorage>(postgres_->url());
+        } else {
+            storage_ = std::make_unique<SqliteStorage>(path());
+        }
+        api_ = std::make_unique<BackendApi>(*storage_, settings(), [this] { return now_; });
+    }
+
+    SqliteStorage& sqlite() { return static_cast<SqliteStorage&>(*storage_); }
 
     static BackendSettings settings() {
         BackendSettings settings;
@@ -38,7 +58,7 @@ protected:
 
     ApiResponse post(const std::string& route, const std::string& body,
                      const std::string& ticket = {}) {
-        return api_.handle(route, body, ticket);
+        return api_->handle(route, body, ticket);
     }
 
     std::string login(const std::string& device) {
@@ -54,13 +74,21 @@ protected:
         return json.is_object() ? json.value("error", "") : "not json";
     }
 
+    Storage kind_;
+    std::unique_ptr<TestPostgres> postgres_;
     ludo::testing::TempDir dir_;
     double now_ = 1'000'000;
-    SqliteStorage storage_;
-    BackendApi api_;
+    std::unique_ptr<BackendStorage> storage_;
+    std::unique_ptr<BackendApi> api_;
 };
 
-TEST_F(BackendApiTest, TicketsExpireAfterTheirLifetime) {
+// The cases whose outcome the storage decides run against both storages.
+class BackendApiStorageTest : public BackendApiTest, public ::testing::WithParamInterface<Storage> {
+protected:
+    BackendApiStorageTest() : BackendApiTest(GetParam()) {}
+};
+
+TEST_P(BackendApiStorageTest, TicketsExpireAfterTheirLifetime) {
     auto ticket = login("phone");
     now_ += 59.5;
     EXPECT_EQ(post("/v1/user-data/get", "{}", ticket).status, 200);
@@ -74,7 +102,7 @@ TEST_F(BackendApiTest, TicketsExpireAfterTheirLifetime) {
 
 TEST_F(BackendApiTest, ExpiredSessionsArePurgedByLaterLogins) {
     auto sessions = [&] {
-        auto& count = storage_.database().prepare("SELECT COUNT(*) FROM sessions");
+        auto& count = sqlite().database().prepare("SELECT COUNT(*) FROM sessions");
         count.step();
         auto rows = count.columnInt(0);
         count.reset();
@@ -92,7 +120,7 @@ TEST_F(BackendApiTest, ExpiredSessionsArePurgedByLaterLogins) {
 
 TEST_F(BackendApiTest, TicketsAndDeviceIdentifiersAreNotStoredInTheClear) {
     auto ticket = login("device-identifier-42");
-    storage_.database().exec("PRAGMA wal_checkpoint(FULL)");
+    sqlite().database().exec("PRAGMA wal_checkpoint(FULL)");
     std::string bytes;
     for (const auto& file : {path(), path() + "-wal"}) {
         std::ifstream in(file, std::ios::binary);
@@ -173,7 +201,7 @@ TEST_F(BackendApiTest, BadInputIsRefusedWithAnErrorCode) {
     }
 }
 
-TEST_F(BackendApiTest, KeysPerPlayerAreLimitedAndARefusedBatchWritesNothing) {
+TEST_P(BackendApiStorageTest, KeysPerPlayerAreLimitedAndARefusedBatchWritesNothing) {
     auto ticket = login("phone");
     auto update = [&](const std::string& entries) {
         now_ += 1;
@@ -201,7 +229,7 @@ TEST_F(BackendApiTest, KeysPerPlayerAreLimitedAndARefusedBatchWritesNothing) {
               200);
 }
 
-TEST_F(BackendApiTest, ARefusedRequestInABatchLeavesNoTraceAndTheOthersCommit) {
+TEST_P(BackendApiStorageTest, ARefusedRequestInABatchLeavesNoTraceAndTheOthersCommit) {
     auto ticket = login("phone");
     auto other = login("other");
     const std::string first = R"({"entries":[{"key":"a","value":"1"}]})";
@@ -209,11 +237,11 @@ TEST_F(BackendApiTest, ARefusedRequestInABatchLeavesNoTraceAndTheOthersCommit) {
     const std::string refused =
         R"({"entries":[{"key":"x","value":"1"},{"key":"y","value":"1"},{"key":"z","value":"1"}]})";
     const std::string last = R"({"entries":[{"key":"b","value":"2"}]})";
-    auto answers = api_.handleBatch({{"/v1/user-data/update", first, ticket},
-                                     {"/v1/user-data/update", refused, ticket},
-                                     {"/v1/user-data/get", "{}", "forged"},
-                                     {"/v1/user-data/update", last, ticket},
-                                     {"/v1/user-data/update", first, other}});
+    auto answers = api_->handleBatch({{"/v1/user-data/update", first, ticket},
+                                      {"/v1/user-data/update", refused, ticket},
+                                      {"/v1/user-data/get", "{}", "forged"},
+                                      {"/v1/user-data/update", last, ticket},
+                                      {"/v1/user-data/update", first, other}});
     ASSERT_EQ(answers.size(), 5u);
     EXPECT_EQ(answers[0].status, 200);
     EXPECT_EQ(code(answers[1]), "TooManyKeys");
@@ -228,7 +256,7 @@ TEST_F(BackendApiTest, ARefusedRequestInABatchLeavesNoTraceAndTheOthersCommit) {
     EXPECT_EQ(Json::parse(post("/v1/user-data/get", "{}", other).body)["data"].size(), 1u);
 }
 
-TEST_F(BackendApiTest, FriendsBoardIsAWindowAroundThePlayer) {
+TEST_P(BackendApiStorageTest, FriendsBoardIsAWindowAroundThePlayer) {
     std::vector<std::string> tickets;
     std::vector<std::string> ids;
     for (int i = 0; i < 7; ++i) {
@@ -264,6 +292,12 @@ TEST_F(BackendApiTest, FriendsBoardIsAWindowAroundThePlayer) {
     EXPECT_EQ(board[2]["playerId"], ids[0]);
     EXPECT_EQ(board[0]["value"], 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, BackendApiStorageTest,
+                         ::testing::Values(Storage::Sqlite, Storage::Postgres),
+                         [](const auto& info) {
+                             return info.param == Storage::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST(SqliteStorageTest, AnOlderFileIsMigratedWithItsData) {
     ludo::testing::TempDir dir;
@@ -303,6 +337,109 @@ TEST(SqliteStorageTest, SchemaIsVersionedAndANewerFileIsRefused) {
         reopened.database().exec("PRAGMA user_version=99");
     }
     EXPECT_THROW(SqliteStorage{file}, ludo::server::StorageError);
+}
+
+TEST_F(BackendApiTest, APurchaseIsKeptOnceAgainstTheAccountAsASignedReceipt) {
+    auto ticket = login("buyer");
+    auto buy = [&](const std::string& product) {
+        return post("/v1/purchases/buy", Json{{"productId", product}}.dump(), ticket);
+    };
+    auto first = buy("RemoveAds");
+    ASSERT_EQ(first.status, 200) << first.body;
+    const Json receipt = Json::parse(first.body)["receipt"];
+    EXPECT_EQ(receipt["productId"], "RemoveAds");
+    EXPECT_EQ(receipt["signature"].get<std::string>().size(), 64u);
+    // Buying what is owned answers the same receipt; nothing is kept twice.
+    EXPECT_EQ(Json::parse(buy("RemoveAds").body)["receipt"], receipt);
+    EXPECT_EQ(code(buy("FreeGold")), "UnknownProduct");
+
+    // The same device on a fresh install gets it back; another account has none.
+    auto owned = post("/v1/purchases/get", "{}", login("buyer"));
+    EXPECT_EQ(Json::parse(owned.body)["receipts"], Json::array({receipt}));
+    auto other = post("/v1/purchases/get", "{}", login("someone else"));
+    EXPECT_EQ(Json::parse(other.body)["receipts"], Json::array());
+
+    // A purchase cannot be handed to another account.
+    now_ += 10;
+    auto otherId =
+        Json::parse(post("/v1/login", Json{{"titleId", "T1"}, {"deviceId", "someone else"}}.dump())
+                        .body)["playerId"];
+    auto trade =
+        post("/v1/trades/open",
+             Json{{"allowedPlayerIds", {otherId}}, {"offeredInstanceIds", {receipt["purchaseId"]}}}
+                 .dump(),
+             ticket);
+    EXPECT_EQ(code(trade), "NotTradable");
+}
+
+TEST_F(BackendApiTest, ReceiptsAreSignedWithTheKeptKey) {
+    ludo::server::PurchaseReceipts receipts(
+        ludo::server::PurchaseReceipts::loadOrCreateKey(dir_.path() + "/keys"));
+    ludo::server::ItemInstance item{"i1", "purchase:RemoveAds", ""};
+    auto signed_ = receipts.receipt("p1", item);
+    EXPECT_TRUE(receipts.verify(signed_));
+    // The key survives a restart; a changed field or another key fails.
+    ludo::server::PurchaseReceipts again(
+        ludo::server::PurchaseReceipts::loadOrCreateKey(dir_.path() + "/keys"));
+    EXPECT_TRUE(again.verify(signed_));
+    auto forged = signed_;
+    forged.playerId = "p2";
+    EXPECT_FALSE(receipts.verify(forged));
+    EXPECT_FALSE(ludo::server::PurchaseReceipts(std::string(64, 'k')).verify(signed_));
+}
+
+TEST_F(BackendApiTest, HouseAdsAnswerACreativeOfTheKindAtTheFillRate) {
+    auto ticket = login("viewer");
+    auto next = [&](const std::string& kind) {
+        now_ += 1;
+        return post("/v1/ads/next", Json{{"kind", kind}}.dump(), ticket);
+    };
+    for (const char* kind : {"banner", "interstitial", "rewarded"}) {
+        auto creative = Json::parse(next(kind).body)["creative"];
+        ASSERT_TRUE(creative.is_object()) << kind;
+        EXPECT_EQ(creative["kind"], kind);
+        EXPECT_FALSE(creative["picture"].get<std::string>().empty());
+        EXPECT_EQ(creative["link"].get<std::string>().rfind("ludo://", 0), 0u);
+    }
+    EXPECT_EQ(code(next("popup")), "InvalidRequest");
+
+    ludo::server::HouseAds none(ludo::server::HouseAds::DefaultCreatives(), 0);
+    ludo::server::HouseAds half(ludo::server::HouseAds::DefaultCreatives(), 0.5, 7);
+    int filled = 0;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(none.next("banner"));
+        filled += half.next("rewarded") ? 1 : 0;
+    }
+    EXPECT_GT(filled, 400);
+    EXPECT_LT(filled, 600);
+}
+
+TEST(PostgresStorageTest, AnOlderDatabaseIsMigratedAndANewerOneRefused) {
+    TestPostgres postgres;
+    if (!postgres.available()) GTEST_SKIP() << postgres.why();
+    ludo::server::PgConnection db(postgres.url());
+    {
+        PostgresStorage storage(postgres.url());
+        EXPECT_EQ(storage.storedVersion(), PostgresStorage::schemaVersion());
+        ASSERT_TRUE(storage.login("hash", true, 1));
+    }
+    // Back to the first layout, as an earlier server left it.
+    db.exec(
+        "DROP INDEX sessions_expiry; DROP TABLE analytics_daily; "
+        "UPDATE schema_version SET version = 1");
+    {
+        PostgresStorage upgraded(postgres.url());
+        EXPECT_EQ(upgraded.storedVersion(), PostgresStorage::schemaVersion());
+        EXPECT_EQ(db.query("SELECT 1 FROM pg_indexes WHERE indexname = 'sessions_expiry' AND "
+                           "schemaname = current_schema()")
+                      .rows(),
+                  1);
+        auto found = upgraded.login("hash", false, 2);
+        ASSERT_TRUE(found);
+        EXPECT_FALSE(found->created);
+    }
+    db.exec("UPDATE schema_version SET version = 99");
+    EXPECT_THROW(PostgresStorage{postgres.url()}, ludo::server::StorageError);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "server/backend/BackendService.h"
 #include "server/backend/SqliteDatabase.h"
+#include "tests/server/backend/TestPostgres.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TestHttpClient.h"
 
@@ -17,6 +18,7 @@ namespace {
 using ludo::testing::ServerProcess;
 using ludo::testing::TempDir;
 using ludo::testing::TestHttpClient;
+using ludo::testing::TestPostgres;
 using Json = nlohmann::json;
 
 struct Login {
@@ -24,16 +26,34 @@ struct Login {
     std::string ticket;
 };
 
-class BackendServerTest : public ::testing::Test {
+enum class Storage { Sqlite, Postgres };
+
+// Every case runs against both storages.
+class BackendServerTest : public ::testing::TestWithParam<Storage> {
 protected:
+    bool onPostgres() const { return GetParam() == Storage::Postgres; }
+
+    // The storage argument of every ludo-server this test starts.
+    std::vector<std::string> storageArgs() const {
+        if (!onPostgres()) return {};
+        return {"--storage", postgres_->url()};
+    }
+
     // Rate limits are out of the way except in the test of them.
     void start(std::vector<std::string> args = {"--title-id", "T1", "--backend-rate-limit", "1e6",
                                                 "--backend-rate-burst", "1e6"}) {
+        for (auto& arg : storageArgs()) args.push_back(arg);
         server_ = std::make_unique<ServerProcess>(args, dir_.path());
         http_ = std::make_unique<TestHttpClient>(server_->backendPort());
     }
 
-    void SetUp() override { start(); }
+    void SetUp() override {
+        if (onPostgres()) {
+            postgres_ = std::make_unique<TestPostgres>();
+            if (!postgres_->available()) GTEST_SKIP() << postgres_->why();
+        }
+        start();
+    }
 
     Login login(const std::string& device, bool create = true) {
         auto response = http_->post(
@@ -51,20 +71,25 @@ protected:
 
     std::vector<std::string> grant(const std::string& player, const std::string& item, int count) {
         std::string output;
-        int code = ServerProcess::run({"--data-dir", dir_.path(), "grant-item", "--player", player,
-                                       "--item", item, "--count", std::to_string(count)},
-                                      output);
+        auto args = storageArgs();
+        for (std::string arg : {std::string("--data-dir"), dir_.path(), std::string("grant-item"),
+                                std::string("--player"), player, std::string("--item"), item,
+                                std::string("--count"), std::to_string(count)}) {
+            args.push_back(arg);
+        }
+        int code = ServerProcess::run(args, output);
         EXPECT_EQ(code, 0) << output;
         auto line = Json::parse(output.substr(0, output.find('\n')), nullptr, false);
         return line.value("instanceIds", std::vector<std::string>{});
     }
 
+    std::unique_ptr<TestPostgres> postgres_;
     TempDir dir_;
     std::unique_ptr<ServerProcess> server_;
     std::unique_ptr<TestHttpClient> http_;
 };
 
-TEST_F(BackendServerTest, LoginCreatesOnceAndFindsAgain) {
+TEST_P(BackendServerTest, LoginCreatesOnceAndFindsAgain) {
     auto missing = http_->post(
         "/v1/login", Json{{"titleId", "T1"}, {"deviceId", "phone-1"}, {"createAccount", false}});
     EXPECT_EQ(missing.status, 404);
@@ -95,7 +120,7 @@ TEST_F(BackendServerTest, LoginCreatesOnceAndFindsAgain) {
     }
 }
 
-TEST_F(BackendServerTest, UserAndPublisherDataRoundTripAndStaySeparate) {
+TEST_P(BackendServerTest, UserAndPublisherDataRoundTripAndStaySeparate) {
     auto me = login("phone-1");
     call(me, "/v1/user-data/update",
          {{"entries",
@@ -120,7 +145,7 @@ TEST_F(BackendServerTest, UserAndPublisherDataRoundTripAndStaySeparate) {
     EXPECT_FALSE(call(me, "/v1/user-data/get", Json::object())["data"].contains("KEY_GEM_USER"));
 }
 
-TEST_F(BackendServerTest, AnotherPlayersTicketNeitherReadsNorWritesMyRecords) {
+TEST_P(BackendServerTest, AnotherPlayersTicketNeitherReadsNorWritesMyRecords) {
     auto me = login("phone-1");
     auto other = login("phone-2");
     call(me, "/v1/user-data/update", {{"entries", {{{"key", "K"}, {"value", "mine"}}}}});
@@ -136,7 +161,7 @@ TEST_F(BackendServerTest, AnotherPlayersTicketNeitherReadsNorWritesMyRecords) {
     EXPECT_EQ(call(other, "/v1/user-data/get", Json::object())["data"]["K"]["value"], "theirs");
 }
 
-TEST_F(BackendServerTest, MissingOrForgedTicketsAreRefused) {
+TEST_P(BackendServerTest, MissingOrForgedTicketsAreRefused) {
     auto me = login("phone-1");
     std::string forged = me.ticket;
     forged.back() = forged.back() == '0' ? '1' : '0';
@@ -148,7 +173,7 @@ TEST_F(BackendServerTest, MissingOrForgedTicketsAreRefused) {
     }
 }
 
-TEST_F(BackendServerTest, StatisticsAndBothLeaderboardsInOrder) {
+TEST_P(BackendServerTest, StatisticsAndBothLeaderboardsInOrder) {
     std::vector<Login> players;
     const std::vector<int> gems{300, 100, 500, 200, 400};
     for (std::size_t i = 0; i < gems.size(); ++i) {
@@ -196,7 +221,7 @@ TEST_F(BackendServerTest, StatisticsAndBothLeaderboardsInOrder) {
     call(players[0], "/v1/friends/add", {{"playerId", "0000000000000000"}}, 404);
 }
 
-TEST_F(BackendServerTest, OutOfOrderWritesKeepTheNewest) {
+TEST_P(BackendServerTest, OutOfOrderWritesKeepTheNewest) {
     auto me = login("phone-1");
     auto write = [&](const std::string& value, int seq) {
         auto result =
@@ -233,7 +258,7 @@ TEST_F(BackendServerTest, OutOfOrderWritesKeepTheNewest) {
     EXPECT_EQ(stored["seq"], 100);
 }
 
-TEST_F(BackendServerTest, TradesMoveInstancesOnceAndOnlyToAllowedPlayers) {
+TEST_P(BackendServerTest, TradesMoveInstancesOnceAndOnlyToAllowedPlayers) {
     auto giver = login("giver");
     auto friendA = login("friend-a");
     auto friendB = login("friend-b");
@@ -297,15 +322,17 @@ TEST_F(BackendServerTest, TradesMoveInstancesOnceAndOnlyToAllowedPlayers) {
     EXPECT_FALSE(call(giver, "/v1/inventory/get", Json::object())["items"][0].contains("tradeId"));
 }
 
-TEST_F(BackendServerTest, GrantNeedsAnExistingPlayer) {
+TEST_P(BackendServerTest, GrantNeedsAnExistingPlayer) {
     std::string output;
-    EXPECT_NE(ServerProcess::run({"--data-dir", dir_.path(), "grant-item", "--player",
-                                  "0000000000000000", "--item", "skin"},
-                                 output),
-              0);
+    auto args = storageArgs();
+    for (const char* arg : {"grant-item", "--player", "0000000000000000", "--item", "skin"}) {
+        args.push_back(arg);
+    }
+    args.insert(args.begin(), {"--data-dir", dir_.path()});
+    EXPECT_NE(ServerProcess::run(args, output), 0);
 }
 
-TEST_F(BackendServerTest, RateLimitAnswers429WithRetryAfter) {
+TEST_P(BackendServerTest, RateLimitAnswers429WithRetryAfter) {
     server_.reset();
     start({"--title-id", "T1", "--backend-rate-limit", "0.5", "--backend-rate-burst", "3"});
     auto me = login("phone-1");  // the login has its own bucket
@@ -319,7 +346,7 @@ TEST_F(BackendServerTest, RateLimitAnswers429WithRetryAfter) {
     call(other, "/v1/statistics/get", Json::object());
 }
 
-TEST_F(BackendServerTest, BadHttpIsAnsweredAndTheServerStaysUp) {
+TEST_P(BackendServerTest, BadHttpIsAnsweredAndTheServerStaysUp) {
     struct Case {
         std::string bytes;
         int status;
@@ -340,7 +367,7 @@ TEST_F(BackendServerTest, BadHttpIsAnsweredAndTheServerStaysUp) {
 
 // The server dies by SIGKILL in the middle of a burst of writes. After a restart every
 // write it acknowledged is there and the database file is sound.
-TEST_F(BackendServerTest, KilledDuringWritesKeepsEveryAcknowledgedWrite) {
+TEST_P(BackendServerTest, KilledDuringWritesKeepsEveryAcknowledgedWrite) {
     auto me = login("phone-1");
     constexpr int kLanes = 4;
     std::vector<int> acknowledged(kLanes, 0);
@@ -383,8 +410,15 @@ TEST_F(BackendServerTest, KilledDuringWritesKeepsEveryAcknowledgedWrite) {
         EXPECT_EQ(stored["value"], "v" + std::to_string(stored["seq"].get<int>()));
     }
     server_->stop(SIGTERM);
+    if (onPostgres()) return;
     ludo::server::SqliteDatabase db(ludo::server::BackendService::databasePath(dir_.path()));
     EXPECT_EQ(db.integrityCheck(), "ok");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, BackendServerTest,
+                         ::testing::Values(Storage::Sqlite, Storage::Postgres),
+                         [](const auto& info) {
+                             return info.param == Storage::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace

@@ -25,7 +25,7 @@ inline int fuzzRooms(const std::uint8_t* data, std::size_t size) {
     server::Lobby lobby(options, [&] { return now; });
     NullPeer a, b;
     server::Lobby::ConnId ids[2] = {lobby.connect(a, "fuzz-a"), lobby.connect(b, "fuzz-b")};
-    constexpr std::string_view kHello = R"({"t":"hello","v":1,"app":"fuzz","version":"1"})";
+    constexpr std::string_view kHello = R"({"t":"hello","v":2,"app":"fuzz","version":"1"})";
     lobby.receive(ids[0], kHello);
     lobby.receive(ids[1], kHello);
     std::size_t line = 0;

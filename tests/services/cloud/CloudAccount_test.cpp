@@ -130,7 +130,7 @@ TEST_F(CloudAccountTest, TheGoldLeaderboardShowsBothPlayersInOrder) {
     LDLeaderBoard::Init([&](const LDLeaderBoard::Standing& s) { standing = s; });
     ASSERT_TRUE(waitFor([&] { return standing.has_value(); }));
     ASSERT_EQ(standing->top.size(), 2u);
-    EXPECT_EQ(standing->top[0].playerId, LDCloudManager::UserIDCloud);
+    EXPECT_EQ(standing->top[0].playerId, LDCloudManager::UserIDCloud.get());
     EXPECT_EQ(standing->top[0].value, 900);
     EXPECT_EQ(standing->top[1].playerId, firstId);
     EXPECT_EQ(standing->top[1].value, 300);

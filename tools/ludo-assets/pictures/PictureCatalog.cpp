@@ -18,6 +18,9 @@ PictureCatalog PictureCatalog::standard() {
     addSkinPictures(catalog);
     addUiPictures(catalog);
     addFacePictures(catalog);
+    addMenuPictures(catalog);
+    addRewardPictures(catalog);
+    addAdPictures(catalog);
     std::set<std::string> names;
     for (const Picture& picture : catalog.pictures_)
         if (!names.insert(picture.name).second)

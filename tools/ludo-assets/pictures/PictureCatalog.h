@@ -38,5 +38,9 @@ void addBoardPictures(PictureCatalog& catalog);
 void addSkinPictures(PictureCatalog& catalog);
 void addUiPictures(PictureCatalog& catalog);
 void addFacePictures(PictureCatalog& catalog);
+void addMenuPictures(PictureCatalog& catalog);
+// The reward popups and the house advertisements.
+void addRewardPictures(PictureCatalog& catalog);
+void addAdPictures(PictureCatalog& catalog);
 
 }  // namespace ludo_assets

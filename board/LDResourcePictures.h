@@ -18,6 +18,8 @@ public:
     // The picture name at that path; `fallback` when the resources lack it.
     static std::string Picture(const eng::GameObject* resource, std::initializer_list<int> path,
                                std::string fallback);
+    // A token of the rule set (0..2; 3 is the finished token) and artwork colour: set 3.
+    static std::string Token(const eng::GameObject* resource, int rule, int colour);
 };
 
 }  // namespace TARN::LUDO

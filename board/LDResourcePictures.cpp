@@ -1,4 +1,4 @@
-#include "match/LDResourcePictures.h"
+#include "board/LDResourcePictures.h"
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -20,6 +20,13 @@ std::string LDResourcePictures::Picture(const eng::GameObject* resource,
     }
     const eng::Image* image = at != nullptr ? at->get<eng::Image>() : nullptr;
     return image != nullptr ? image->picture() : fallback;
+}
+
+std::string LDResourcePictures::Token(const eng::GameObject* resource, int rule, int colour) {
+    static constexpr const char* kFamilies[] = {"india", "china", "germany", "finished"};
+    const char* family = rule >= 0 && rule < 4 ? kFamilies[rule] : kFamilies[0];
+    return Picture(resource, {3, rule, colour},
+                   std::string("token/") + family + "/" + std::to_string(colour));
 }
 
 }  // namespace TARN::LUDO
