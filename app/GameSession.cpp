@@ -16,10 +16,17 @@
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
+#include "platform/ads/HouseAdsService.h"
 #include "platform/backend/HttpBackendClient.h"
+#include "platform/purchase/BackendPurchaseService.h"
 #include "services/BackendAnalytics.h"
+#include "services/LDAdsManager.h"
 #include "services/LDAnalytics.h"
 #include "services/LDCloudManager.h"
+#include "services/LDIAPManager.h"
+#include "services/LDNotificationManager.h"
+#include "services/LDServiceHooks.h"
+#include "services/LDStorePaymentPopup.h"
 #include "services/WebConfig.h"
 #include "shell/LDMenuSceneBuilder.h"
 #include "shell/LDScenes.h"
@@ -72,13 +79,10 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     store_ = std::make_unique<eng::SettingsStore>(options.profile);
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
-    if (auto backend = backendConfig()) {
-        backend_ = std::make_unique<ludo::backend::HttpBackendClient>(*backend);
-        TARN::LUDO::LDCloudManager::Start(*backend_, TARN::CORE::WebConfig::Instance().DevideID());
-        analytics_ =
-            std::make_unique<TARN::LUDO::BackendAnalytics>(*backend_, eng::MainThreadQueue::main());
-        TARN::LUDO::LDAnalytics::Instance().Init(analytics_.get());
-    }
+    // The wheel's spins are counted, and a weekly bonus claim schedules the next reminder.
+    LDServiceHooks::OnEventSpin = [](int spins) { LDAnalytics::Instance().OnEventSpin(spins); };
+    LDServiceHooks::ConfirmNotification = [] { LDNotify::ConfirmNotification(); };
+    if (auto backend = backendConfig()) connectBackend(*backend);
     LDBetteryManager::getInstance();
     LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
     if (!options.menu) {
@@ -105,6 +109,12 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 }
 
 GameSession::~GameSession() {
+    LDServiceHooks::OnEventSpin = nullptr;
+    LDServiceHooks::ConfirmNotification = nullptr;
+    LDIAPManager::Install(nullptr);
+    purchases_.reset();
+    LDAdsManager::Install(nullptr);
+    ads_.reset();
     TARN::LUDO::LDAnalytics::Instance().Init(nullptr);
     analytics_.reset();
     TARN::LUDO::LDCloudManager::Stop();
@@ -115,6 +125,29 @@ GameSession::~GameSession() {
     TARN::CORE::IOManager::Instance().SaveAll();
     TARN::CORE::IOManager::Reset();
     eng::SettingsStore::install(nullptr);
+}
+
+void GameSession::connectBackend(const ludo::backend::BackendConfig& config) {
+    backend_ = std::make_unique<ludo::backend::HttpBackendClient>(config);
+    auto& cloud =
+        TARN::LUDO::LDCloudManager::Start(*backend_, TARN::CORE::WebConfig::Instance().DevideID());
+    analytics_ =
+        std::make_unique<TARN::LUDO::BackendAnalytics>(*backend_, eng::MainThreadQueue::main());
+    TARN::LUDO::LDAnalytics::Instance().Init(analytics_.get());
+
+    ads_ = std::make_unique<ludo::ads::HouseAdsService>(*backend_);
+    ads_->setLinkOpener(&LDAdsManager::FollowLink);
+    LDAdsManager::Install(ads_.get());
+    // The server hands out creatives to a logged-in player only: the fetch the loading
+    // screen starts may come too early, so it is repeated once the account is in.
+    cloud.OnMerged = [] { LDAdsManager::InitAds(); };
+    purchases_ = std::make_unique<ludo::purchase::BackendPurchaseService>(
+        *backend_,
+        std::vector<ludo::purchase::Product>{{LDIAPManager::kRemoveAds,
+                                              ludo::purchase::ProductType::NonConsumable, false,
+                                              "Remove ads", LDIAPManager::Price.get()}},
+        &LDStorePaymentPopup::Confirm);
+    LDIAPManager::Install(purchases_.get());
 }
 
 void GameSession::frame() {

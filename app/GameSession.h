@@ -15,6 +15,12 @@ class BackendClient;
 namespace TARN::LUDO {
 class BackendAnalytics;
 }
+namespace ludo::ads {
+class HouseAdsService;
+}
+namespace ludo::purchase {
+class BackendPurchaseService;
+}
 
 namespace eng {
 class Runtime;
@@ -63,11 +69,16 @@ public:
     bool matchOver() const;
 
 private:
+    // The account, analytics, house advertising and the store stand-in on the backend.
+    void connectBackend(const ludo::backend::BackendConfig& config);
+
     eng::Runtime& runtime_;
     AudioOutput* audio_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<ludo::backend::BackendClient> backend_;
     std::unique_ptr<TARN::LUDO::BackendAnalytics> analytics_;
+    std::unique_ptr<ludo::ads::HouseAdsService> ads_;
+    std::unique_ptr<ludo::purchase::BackendPurchaseService> purchases_;
 };
 
 }  // namespace app
