@@ -16,6 +16,17 @@
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
+#include "platform/ads/HouseAdsService.h"
+#include "platform/backend/HttpBackendClient.h"
+#include "platform/purchase/BackendPurchaseService.h"
+#include "services/BackendAnalytics.h"
+#include "services/LDAdsManager.h"
+#include "services/LDAnalytics.h"
+#include "services/LDCloudManager.h"
+#include "services/LDIAPManager.h"
+#include "services/LDNotificationManager.h"
+#include "services/LDServiceHooks.h"
+#include "services/LDStorePaymentPopup.h"
 #include "services/WebConfig.h"
 #include "shell/LDMenuSceneBuilder.h"
 #include "shell/LDScenes.h"
@@ -30,6 +41,24 @@ namespace {
 constexpr double kShakeStrength = 10;
 
 }  // namespace
+
+std::optional<ludo::backend::BackendConfig> GameSession::backendConfig() {
+    ludo::backend::BackendConfig config;
+    const char* setting = std::getenv("LUDO_BACKEND");
+    if (setting == nullptr || *setting == '\0') return config;
+    const std::string text = setting;
+    if (text == "off") return std::nullopt;
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        config.host = text;
+        return config;
+    }
+    config.host = text.substr(0, colon);
+    const int port = std::atoi(text.c_str() + colon + 1);
+    if (port <= 0 || port > 65535) return std::nullopt;
+    config.port = static_cast<std::uint16_t>(port);
+    return config;
+}
 
 std::filesystem::path GameSession::defaultProfile() {
     if (const char* own = std::getenv("LUDO_PROFILE_DIR")) return own;
@@ -50,6 +79,10 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     store_ = std::make_unique<eng::SettingsStore>(options.profile);
     eng::SettingsStore::install(store_.get());
     TARN::CORE::WebConfig::Instance().InitPhoneInfos();
+    // The wheel's spins are counted, and a weekly bonus claim schedules the next reminder.
+    LDServiceHooks::OnEventSpin = [](int spins) { LDAnalytics::Instance().OnEventSpin(spins); };
+    LDServiceHooks::ConfirmNotification = [] { LDNotify::ConfirmNotification(); };
+    if (auto backend = backendConfig()) connectBackend(*backend);
     LDBetteryManager::getInstance();
     LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
     if (!options.menu) {
@@ -76,6 +109,16 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 }
 
 GameSession::~GameSession() {
+    LDServiceHooks::OnEventSpin = nullptr;
+    LDServiceHooks::ConfirmNotification = nullptr;
+    LDIAPManager::Install(nullptr);
+    purchases_.reset();
+    LDAdsManager::Install(nullptr);
+    ads_.reset();
+    TARN::LUDO::LDAnalytics::Instance().Init(nullptr);
+    analytics_.reset();
+    TARN::LUDO::LDCloudManager::Stop();
+    backend_.reset();
     LDSoundManager::getInstance()->Output = nullptr;
     LDVibrationManager::Output = nullptr;
     // The profile cache reads the store this session owns: written back, then dropped.
@@ -84,8 +127,32 @@ GameSession::~GameSession() {
     eng::SettingsStore::install(nullptr);
 }
 
+void GameSession::connectBackend(const ludo::backend::BackendConfig& config) {
+    backend_ = std::make_unique<ludo::backend::HttpBackendClient>(config);
+    auto& cloud =
+        TARN::LUDO::LDCloudManager::Start(*backend_, TARN::CORE::WebConfig::Instance().DevideID());
+    analytics_ =
+        std::make_unique<TARN::LUDO::BackendAnalytics>(*backend_, eng::MainThreadQueue::main());
+    TARN::LUDO::LDAnalytics::Instance().Init(analytics_.get());
+
+    ads_ = std::make_unique<ludo::ads::HouseAdsService>(*backend_);
+    ads_->setLinkOpener(&LDAdsManager::FollowLink);
+    LDAdsManager::Install(ads_.get());
+    // The server hands out creatives to a logged-in player only: the fetch the loading
+    // screen starts may come too early, so it is repeated once the account is in.
+    cloud.OnMerged = [] { LDAdsManager::InitAds(); };
+    purchases_ = std::make_unique<ludo::purchase::BackendPurchaseService>(
+        *backend_,
+        std::vector<ludo::purchase::Product>{{LDIAPManager::kRemoveAds,
+                                              ludo::purchase::ProductType::NonConsumable, false,
+                                              "Remove ads", LDIAPManager::Price.get()}},
+        &LDStorePaymentPopup::Confirm);
+    LDIAPManager::Install(purchases_.get());
+}
+
 void GameSession::frame() {
     if (audio_ != nullptr) audio_->followMusic(LDDataManager::getMusic());
+    if (analytics_) analytics_->tick();
 }
 
 void GameSession::close() {

@@ -3,9 +3,24 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/LDEnums.h"
+#include "platform/backend/BackendTypes.h"
+
+namespace ludo::backend {
+class BackendClient;
+}
+namespace TARN::LUDO {
+class BackendAnalytics;
+}
+namespace ludo::ads {
+class HouseAdsService;
+}
+namespace ludo::purchase {
+class BackendPurchaseService;
+}
 
 namespace eng {
 class Runtime;
@@ -35,6 +50,9 @@ public:
 
     // The folder of the person's profile: $LUDO_PROFILE_DIR, else the user's data folder.
     static std::filesystem::path defaultProfile();
+    // The cloud backend: $LUDO_BACKEND as host[:port], "off" for none; this machine's
+    // ludo-server (127.0.0.1:5056) when unset. No answer there just means offline play.
+    static std::optional<ludo::backend::BackendConfig> backendConfig();
     // Empty when the combination can be played, else why not.
     static std::string refusal(const Options& options);
 
@@ -51,9 +69,16 @@ public:
     bool matchOver() const;
 
 private:
+    // The account, analytics, house advertising and the store stand-in on the backend.
+    void connectBackend(const ludo::backend::BackendConfig& config);
+
     eng::Runtime& runtime_;
     AudioOutput* audio_;
     std::unique_ptr<eng::SettingsStore> store_;
+    std::unique_ptr<ludo::backend::BackendClient> backend_;
+    std::unique_ptr<TARN::LUDO::BackendAnalytics> analytics_;
+    std::unique_ptr<ludo::ads::HouseAdsService> ads_;
+    std::unique_ptr<ludo::purchase::BackendPurchaseService> purchases_;
 };
 
 }  // namespace app

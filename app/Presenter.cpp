@@ -28,9 +28,10 @@ void Presenter::draw(const Stage& stage, const Highlights& highlights) {
 bool Presenter::screenshot(const std::filesystem::path& file) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // 24-bit RGB: the screen has no transparency to keep.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     bool saved =
-        surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+        surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
                                                    surface->pixels, surface->pitch) == 0;
     if (saved) {
         std::error_code ignored;

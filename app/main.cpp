@@ -12,6 +12,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/AudioOutput.h"
+#include "app/DesktopServices.h"
 #include "app/Frontend.h"
 #include "app/GameSession.h"
 #include "app/KeyboardPlay.h"
@@ -84,7 +85,11 @@ int main(int argc, char** argv) {
     frontend.input().setGameKeys(
         [&](const app::KeyPress& press) { return keyboard.handle(press); });
     frontend.setSelection([&] { return keyboard.selected(); });
-    frontend.setOnFrame([&] { game.frame(); });
+    app::DesktopServices desktop(frontend, !headless);
+    frontend.setOnFrame([&] {
+        game.frame();
+        desktop.frame();
+    });
     frontend.setOnClose([&] { game.close(); });
     frontend.frame();
     if (!headless)

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AssetFolder.h"
@@ -104,6 +106,7 @@ void BM_MatchFrame(benchmark::State& state) {
     app::Frontend::Options options;
     options.mode = app::Frontend::Mode::Offscreen;
     options.pictures = [&store](std::string_view name) { return store->picture(name); };
+    ::setenv("LUDO_BACKEND", "off", 1);  // frames only, no cloud account
     {
         app::Frontend frontend(options);
         store = &frontend.runtime().assets();

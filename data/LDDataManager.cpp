@@ -391,6 +391,17 @@ void LDDataManager::SetSaveBuySkin(const SaveBuySkin& record) {
     storeRecord(KEY_BUY_SKIN_LUDO, record);
 }
 
+std::string LDDataManager::GetSaveBuySkinText() {
+    return JsonRecord::write(GetSaveBuySkin());
+}
+
+bool LDDataManager::SetSaveBuySkinText(const std::string& text) {
+    SaveBuySkin record;
+    if (!JsonRecord::read(text, record)) return false;
+    SetSaveBuySkin(record);
+    return true;
+}
+
 bool LDDataManager::getVibration() {
     return io().GetString(KEY_VIBRATION, "ON_VIBRATION") != "OFF_VIBRATION";
 }

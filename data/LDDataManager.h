@@ -147,6 +147,10 @@ public:
     static void SetBuySkinLudo(const std::vector<std::string>& skins);
     static SaveBuySkin GetSaveBuySkin();
     static void SetSaveBuySkin(const SaveBuySkin& record);
+    // The owned skins as the JSON text the profile keeps (and the cloud mirrors); a text
+    // that does not read as the record is refused (false) and changes nothing.
+    static std::string GetSaveBuySkinText();
+    static bool SetSaveBuySkinText(const std::string& text);
 
     static bool getVibration();
     static void setVibration(bool on);

@@ -40,6 +40,7 @@
 #include "match/LDUIPlayerController.h"
 #include "platform/ads/AdsService.h"
 #include "services/LDAdsManager.h"
+#include "services/LDAnalytics.h"
 
 namespace TARN::LUDO {
 
@@ -183,6 +184,7 @@ eng::Routine LDGameLogicController::StartGame() {
         seat->SubChip(bet());
         StakesTaken += bet();
     }
+    LDAnalytics::Instance().OnMatchStarted(static_cast<std::int32_t>(ListPlayer.size()), isResumed);
     sortSeats();
     co_await eng::EndOfFrame();
     StartTurn();
@@ -331,6 +333,7 @@ void LDGameLogicController::StartTurnMP() {
         LoadMenuScene();
         return;
     }
+    LDAnalytics::Instance().OnTurnStarted();
     const auto index = static_cast<std::size_t>(current);
     if (index >= ListPlayer.size()) return;
     // A seat still polling for a throw of the turn that ended would take the new one's.
@@ -480,6 +483,7 @@ void LDGameLogicController::AddPopupResult(LDPlayerController* playerController)
     playerController->AddChip(prize);
     PrizesPaid += prize;
     if (playerController->isUser) {
+        LDAnalytics::Instance().OnResultSettled(prize, bet());
         if (prize < bet())
             LDDataManager::setGameLose(MatchSeconds());
         else

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         return kExitCommandLine;
     }
     if (backendOptions.granting()) return backendOptions.grant(options.dataDir);
+    if (backendOptions.reporting()) return backendOptions.report(options.dataDir);
     options.rooms.usersFile = options.dataDir + "/rooms-users.txt";
 
     boost::asio::io_context io{1};

@@ -46,6 +46,9 @@ public:
         Callback<std::vector<LeaderboardEntry>> done) = 0;
     virtual void addFriend(const std::string& playerId, Callback<Done> done) = 0;
 
+    // Hands a batch of analytics events to the backend, which counts them per day.
+    virtual void logAnalytics(const std::vector<AnalyticsEvent>& events, Callback<Done> done) = 0;
+
     virtual void updateDisplayName(const std::string& name, Callback<Done> done) = 0;
     virtual void updateAvatarUrl(const std::string& url, Callback<Done> done) = 0;
 

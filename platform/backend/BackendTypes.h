@@ -42,6 +42,13 @@ using wire::LeaderboardEntry;
 using wire::StatisticValue;
 using wire::TradeInfo;
 
+// One counting event of the game's analytics, with its one integer parameter.
+struct AnalyticsEvent {
+    std::string name;
+    std::string parameter;
+    std::int32_t value = 0;
+};
+
 // A purchase kept against the account, signed by the server.
 struct PurchaseReceipt {
     std::string productId;

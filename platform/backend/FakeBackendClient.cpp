@@ -36,6 +36,7 @@ struct FakeBackendClient::World {
     std::map<std::string, FakePlayer> players;
     std::map<std::string, FakeItem> items;
     std::map<std::string, TradeInfo> trades;
+    std::vector<AnalyticsEvent> analytics;
     std::vector<AdCreative> creatives;
     std::size_t adTurn = 0;
     int nextId = 1;
@@ -170,6 +171,18 @@ void FakeBackendClient::updateStatistics(const std::vector<StatisticValue>& valu
         }
         return Done{};
     });
+}
+
+void FakeBackendClient::logAnalytics(const std::vector<AnalyticsEvent>& events,
+                                     Callback<Done> done) {
+    answer<Done>(std::move(done), true, [&] {
+        world_->analytics.insert(world_->analytics.end(), events.begin(), events.end());
+        return Done{};
+    });
+}
+
+const std::vector<AnalyticsEvent>& FakeBackendClient::analyticsEvents() const {
+    return world_->analytics;
 }
 
 void FakeBackendClient::getStatistics(Callback<std::vector<StatisticValue>> done) {

@@ -33,6 +33,8 @@ public:
     void setAdCreatives(std::vector<AdCreative> creatives);
     // How many calls this client has made (to check that a caller did or did not call).
     int calls() const { return calls_; }
+    // Every analytics event the world received, in arrival order.
+    const std::vector<AnalyticsEvent>& analyticsEvents() const;
 
     void login(const std::string& deviceId, bool createAccount,
                Callback<LoginResult> done) override;
@@ -52,6 +54,7 @@ public:
     void getFriendsLeaderboardAroundPlayer(const std::string& statistic, int maxCount,
                                            Callback<std::vector<LeaderboardEntry>> done) override;
     void addFriend(const std::string& playerId, Callback<Done> done) override;
+    void logAnalytics(const std::vector<AnalyticsEvent>& events, Callback<Done> done) override;
 
     void updateDisplayName(const std::string& name, Callback<Done> done) override;
     void updateAvatarUrl(const std::string& url, Callback<Done> done) override;

@@ -179,7 +179,12 @@ struct HttpBackendClient::Impl {
                     reused && (error == http::error::end_of_stream ||
                                error == asio::error::connection_reset ||
                                error == asio::error::broken_pipe || error == asio::error::eof);
-                if (closedWhileIdle) continue;
+                if (closedWhileIdle) {
+                    // The others kept from then are as likely gone (a restarted server):
+                    // the second attempt takes a new connection.
+                    idle.clear();
+                    continue;
+                }
                 co_return Reply{
                     0, {}, error == beast::error::timeout ? "timed out" : error.message()};
             }
@@ -329,6 +334,15 @@ void HttpBackendClient::updateStatistics(const std::vector<StatisticValue>& valu
                                          Callback<Done> done) {
     request<Done>("/v1/statistics/update", OrderedJson{{"statistics", values}}.dump(),
                   std::move(done), parseDone);
+}
+
+void HttpBackendClient::logAnalytics(const std::vector<AnalyticsEvent>& events,
+                                     Callback<Done> done) {
+    Json list = Json::array();
+    for (const auto& event : events)
+        list.push_back(
+            {{"name", event.name}, {"parameter", event.parameter}, {"value", event.value}});
+    request<Done>("/v1/analytics/log", Json{{"events", list}}.dump(), std::move(done), parseDone);
 }
 
 void HttpBackendClient::getStatistics(Callback<std::vector<StatisticValue>> done) {

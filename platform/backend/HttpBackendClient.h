@@ -41,6 +41,7 @@ public:
     void getFriendsLeaderboardAroundPlayer(const std::string& statistic, int maxCount,
                                            Callback<std::vector<LeaderboardEntry>> done) override;
     void addFriend(const std::string& playerId, Callback<Done> done) override;
+    void logAnalytics(const std::vector<AnalyticsEvent>& events, Callback<Done> done) override;
 
     void updateDisplayName(const std::string& name, Callback<Done> done) override;
     void updateAvatarUrl(const std::string& url, Callback<Done> done) override;

@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 #include "platform/backend/protocol/BackendWireJson.h"
@@ -163,6 +166,17 @@ OrderedJson boardJson(const std::vector<LeaderboardEntry>& entries) {
     return {{"entries", entries}};
 }
 
+// The UTC date of a Unix time as YYYY-MM-DD.
+std::string utcDay(std::int64_t unixSeconds) {
+    const std::chrono::sys_days day{std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_seconds{std::chrono::seconds{unixSeconds}})};
+    const std::chrono::year_month_day date{day};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
 }  // namespace
 
 // One request of an authenticated player.
@@ -192,6 +206,7 @@ public:
             {"/v1/trades/get", &Call::getTrade},
             {"/v1/trades/accept", &Call::acceptTrade},
             {"/v1/trades/cancel", &Call::cancelTrade},
+            {"/v1/analytics/log", &Call::logAnalytics},
             {"/v1/purchases/buy", &Call::buyProduct},
             {"/v1/purchases/get", &Call::getPurchases},
             {"/v1/ads/next", &Call::nextAd},
@@ -336,6 +351,32 @@ private:
         }
         storage().setAvatarUrl(player_, url);
         return answer(200, OrderedJson::object());
+    }
+
+    // Events are tallied per day of the server's clock and per event, without the player.
+    ApiResponse logAnalytics() {
+        const Json& events = fields_.list("events", limits().maxAnalyticsEventsPerRequest);
+        const std::string day = utcDay(now_);
+        std::map<std::pair<std::string, std::string>, AnalyticsCount> tallies;
+        for (const auto& event : events) {
+            if (!event.is_object()) invalid("each event must be an object");
+            Fields fields(event);
+            auto name = fields.text("name", limits().maxAnalyticsNameBytes);
+            auto parameter = fields.text("parameter", limits().maxAnalyticsNameBytes);
+            auto value = fields.integer("value", std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max());
+            // The report prints names as they are: no control characters in them.
+            for (const auto* text : {&name, &parameter})
+                if (std::any_of(text->begin(), text->end(),
+                                [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+                    invalid("event names hold no control characters");
+            auto& tally = tallies[{name, parameter}];
+            tally = {day, name, parameter, tally.count + 1, tally.sum + value};
+        }
+        std::vector<AnalyticsCount> counts;
+        for (auto& [key, tally] : tallies) counts.push_back(std::move(tally));
+        storage().addAnalytics(counts);
+        return answer(200, {{"accepted", events.size()}});
     }
 
     ApiResponse getInventory() { return answer(200, {{"items", storage().inventory(player_)}}); }

@@ -49,6 +49,14 @@ public:
         grant_->add_option("--count", count_, "number of instances")
             ->capture_default_str()
             ->check(CLI::Range(1, 1000));
+
+        report_ = app.add_subcommand(
+            "report", "print the analytics tallies of --data-dir per day and event, and exit");
+    }
+
+    bool reporting() const { return report_ && report_->parsed(); }
+    int report(const std::string& dataDir) const {
+        return BackendService::printReport(dataDir, settings.storage);
     }
 
     bool granting() const { return grant_ && grant_->parsed(); }
@@ -60,6 +68,7 @@ public:
 
 private:
     CLI::App* grant_ = nullptr;
+    CLI::App* report_ = nullptr;
     std::string player_;
     std::string item_;
     int count_ = 1;

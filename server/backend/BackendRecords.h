@@ -53,6 +53,16 @@ using backend::wire::StatisticNumber;
 using backend::wire::StatisticValue;
 using backend::wire::TradeInfo;
 
+// How often an analytics event with one parameter came in on one day (UTC, YYYY-MM-DD),
+// and the sum of the values sent with it. No player is kept with it.
+struct AnalyticsCount {
+    std::string day;
+    std::string event;
+    std::string parameter;
+    std::int64_t count = 0;
+    std::int64_t sum = 0;
+};
+
 // Why a storage operation that checks the caller's rights refused it.
 enum class StorageRefusal {
     None,

@@ -96,4 +96,25 @@ int BackendService::grantItems(const std::string& dataDir, const std::string& st
     }
 }
 
+int BackendService::printReport(const std::string& dataDir, const std::string& storageSetting) {
+    try {
+        // A report reads what is there: it never creates an empty database.
+        if (!isPostgres(storageSetting) && !std::filesystem::exists(databasePath(dataDir))) {
+            logError("report_failed", {{"what", "no database in the data folder"}});
+            return 1;
+        }
+        auto storage = openStorage(dataDir, storageSetting);
+        std::printf("day\tcount\tsum\tevent\tparameter\n");
+        for (const auto& tally : storage->analyticsReport()) {
+            std::printf("%s\t%lld\t%lld\t%s\t%s\n", tally.day.c_str(),
+                        static_cast<long long>(tally.count), static_cast<long long>(tally.sum),
+                        tally.event.c_str(), tally.parameter.c_str());
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        logError("report_failed", {{"what", error.what()}});
+        return 1;
+    }
+}
+
 }  // namespace ludo::server

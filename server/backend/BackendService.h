@@ -42,6 +42,9 @@ public:
     // them as one JSON line. Returns the process exit code.
     static int grantItems(const std::string& dataDir, const std::string& storage,
                           const std::string& playerId, const std::string& itemId, int count);
+    // Prints one line per day and event: the day, the count, the sum of the values, the
+    // event and its parameter, tab-separated. 1 when the database cannot be read.
+    static int printReport(const std::string& dataDir, const std::string& storage);
 
 private:
     int schemaVersion_ = 0;

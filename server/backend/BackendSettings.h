@@ -40,6 +40,8 @@ struct BackendSettings {
     std::size_t maxAvatarUrlBytes = 1024;
     std::size_t maxTradeInstances = 20;
     std::size_t maxTradeAllowedPlayers = 20;
+    std::size_t maxAnalyticsEventsPerRequest = 100;
+    std::size_t maxAnalyticsNameBytes = 64;
 
     // Products the store stand-in sells, and the key that signs their receipts (empty:
     // the one kept in the data folder).

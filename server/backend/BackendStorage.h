@@ -85,6 +85,11 @@ public:
                                        std::int64_t now) = 0;
     virtual StorageRefusal cancelTrade(const std::string& offeringPlayerId,
                                        const std::string& tradeId, std::int64_t now) = 0;
+
+    // Adds the counts and sums to the day's tallies of their events.
+    virtual void addAnalytics(const std::vector<AnalyticsCount>& counts) = 0;
+    // Every tally, by day, then event, then parameter.
+    virtual std::vector<AnalyticsCount> analyticsReport() = 0;
 };
 
 }  // namespace ludo::server

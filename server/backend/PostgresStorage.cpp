@@ -76,6 +76,16 @@ CREATE TABLE trade_offered(
 );
 )sql",
     "CREATE INDEX sessions_expiry ON sessions(expires_at);",
+    R"sql(
+CREATE TABLE analytics_daily(
+    day TEXT NOT NULL,
+    event TEXT NOT NULL,
+    parameter TEXT NOT NULL,
+    count BIGINT NOT NULL,
+    total BIGINT NOT NULL,
+    PRIMARY KEY(day, event, parameter)
+);
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(std::size(kMigrations));
@@ -491,6 +501,31 @@ StorageRefusal PostgresStorage::cancelTrade(const std::string& offeringPlayerId,
         }
         db_.query("UPDATE items SET trade_id = NULL WHERE trade_id = $1", {tradeId});
     });
+}
+
+void PostgresStorage::addAnalytics(const std::vector<AnalyticsCount>& counts) {
+    db_.transaction([&] {
+        for (const auto& tally : counts) {
+            db_.query(
+                "INSERT INTO analytics_daily(day, event, parameter, count, total) "
+                "VALUES($1, $2, $3, $4, $5) ON CONFLICT(day, event, parameter) DO UPDATE SET "
+                "count = analytics_daily.count + excluded.count, "
+                "total = analytics_daily.total + excluded.total",
+                {tally.day, tally.event, tally.parameter, tally.count, tally.sum});
+        }
+    });
+}
+
+std::vector<AnalyticsCount> PostgresStorage::analyticsReport() {
+    auto rows = db_.query(
+        "SELECT day, event, parameter, count, total FROM analytics_daily "
+        "ORDER BY day COLLATE \"C\", event COLLATE \"C\", parameter COLLATE \"C\"");
+    std::vector<AnalyticsCount> tallies;
+    for (int row = 0; row < rows.rows(); ++row) {
+        tallies.push_back({rows.text(row, 0), rows.text(row, 1), rows.text(row, 2),
+                           rows.integer(row, 3), rows.integer(row, 4)});
+    }
+    return tallies;
 }
 
 }  // namespace ludo::server

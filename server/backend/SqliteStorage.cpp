@@ -77,6 +77,17 @@ CREATE TABLE trade_offered(
 )sql",
     // Sessions of players who never come back are purged by expiry, not by player.
     "CREATE INDEX sessions_expiry ON sessions(expires_at);",
+    // Analytics are kept as daily tallies per event, never per player.
+    R"sql(
+CREATE TABLE analytics_daily(
+    day TEXT NOT NULL,
+    event TEXT NOT NULL,
+    parameter TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    total INTEGER NOT NULL,
+    PRIMARY KEY(day, event, parameter)
+) WITHOUT ROWID;
+)sql",
 };
 
 constexpr int kVersion = static_cast<int>(std::size(kMigrations));
@@ -555,6 +566,37 @@ StorageRefusal SqliteStorage::cancelTrade(const std::string& offeringPlayerId,
         }
         db_.prepare("UPDATE items SET trade_id = NULL WHERE trade_id = ?").bind(1, tradeId).run();
     });
+}
+
+void SqliteStorage::addAnalytics(const std::vector<AnalyticsCount>& counts) {
+    db_.transaction([&] {
+        for (const auto& tally : counts) {
+            db_.prepare(
+                   "INSERT INTO analytics_daily(day, event, parameter, count, total) "
+                   "VALUES(?, ?, ?, ?, ?) ON CONFLICT(day, event, parameter) DO UPDATE SET "
+                   "count = analytics_daily.count + excluded.count, "
+                   "total = analytics_daily.total + excluded.total")
+                .bind(1, tally.day)
+                .bind(2, tally.event)
+                .bind(3, tally.parameter)
+                .bind(4, tally.count)
+                .bind(5, tally.sum)
+                .run();
+        }
+    });
+}
+
+std::vector<AnalyticsCount> SqliteStorage::analyticsReport() {
+    std::vector<AnalyticsCount> tallies;
+    auto& stmt = db_.prepare(
+        "SELECT day, event, parameter, count, total FROM analytics_daily "
+        "ORDER BY day, event, parameter");
+    while (stmt.step()) {
+        tallies.push_back({stmt.columnText(0), stmt.columnText(1), stmt.columnText(2),
+                           stmt.columnInt(3), stmt.columnInt(4)});
+    }
+    stmt.reset();
+    return tallies;
 }
 
 }  // namespace ludo::server

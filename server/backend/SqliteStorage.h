@@ -53,6 +53,8 @@ public:
     void setAvatarUrl(const std::string& playerId, const std::string& url) override;
 
     std::vector<ItemInstance> inventory(const std::string& playerId) override;
+    void addAnalytics(const std::vector<AnalyticsCount>& counts) override;
+    std::vector<AnalyticsCount> analyticsReport() override;
     std::optional<std::vector<ItemInstance>> grantItems(const std::string& playerId,
                                                         const std::string& itemId, int count,
                                                         std::int64_t now) override;

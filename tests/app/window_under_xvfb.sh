@@ -4,6 +4,8 @@
 # events), and keeps the screenshots in RUN_DIR. Exits 77 (skipped) only when Xvfb
 # cannot start.
 set -euo pipefail
+# The scripted games keep their profiles to themselves: no cloud account.
+export LUDO_BACKEND=off
 ludo=$1 dir=$2 scripts=$3
 rm -rf "$dir"
 mkdir -p "$dir"

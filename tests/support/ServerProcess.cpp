@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +52,10 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs, std::string dat
         dataDir_ = pattern;
         ownsDataDir_ = true;
     }
-    std::vector<std::string> args{"--port", "0", "--backend-port", "0", "--data-dir", dataDir_};
+    std::vector<std::string> args{"--port", "0", "--data-dir", dataDir_};
+    // A caller may name the backend's port (a restart on the port clients know).
+    if (std::find(extraArgs.begin(), extraArgs.end(), "--backend-port") == extraArgs.end())
+        args.insert(args.end(), {"--backend-port", "0"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int fd = -1;
     pid_ = spawn(args, fd);

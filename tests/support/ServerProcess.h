@@ -17,6 +17,7 @@ namespace ludo::testing {
 class ServerProcess {
 public:
     // Without a data folder the server gets a fresh one of its own, removed afterwards.
+    // The backend's port is a free one unless extraArgs name --backend-port.
     // Throws if the server does not report both ports within a few seconds.
     explicit ServerProcess(std::vector<std::string> extraArgs = {}, std::string dataDir = {});
     ~ServerProcess();

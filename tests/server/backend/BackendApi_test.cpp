@@ -329,7 +329,8 @@ TEST(SqliteStorageTest, AnOlderFileIsMigratedWithItsData) {
         SqliteStorage storage(file);
         ASSERT_TRUE(storage.login("hash", true, 1));
         // Back to the first layout, as an earlier server left it.
-        storage.database().exec("DROP INDEX sessions_expiry; PRAGMA user_version=1");
+        storage.database().exec(
+            "DROP INDEX sessions_expiry; DROP TABLE analytics_daily; PRAGMA user_version=1");
     }
     SqliteStorage upgraded(file);
     EXPECT_EQ(upgraded.database().userVersion(), SqliteStorage::schemaVersion());
@@ -446,7 +447,9 @@ TEST(PostgresStorageTest, AnOlderDatabaseIsMigratedAndANewerOneRefused) {
         ASSERT_TRUE(storage.login("hash", true, 1));
     }
     // Back to the first layout, as an earlier server left it.
-    db.exec("DROP INDEX sessions_expiry; UPDATE schema_version SET version = 1");
+    db.exec(
+        "DROP INDEX sessions_expiry; DROP TABLE analytics_daily; "
+        "UPDATE schema_version SET version = 1");
     {
         PostgresStorage upgraded(postgres.url());
         EXPECT_EQ(upgraded.storedVersion(), PostgresStorage::schemaVersion());

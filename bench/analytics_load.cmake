@@ -1,0 +1,1 @@
+ludo_bench(analytics_load DEPS ludo_platform_backend ludo_test_support)

@@ -1,0 +1,1 @@
+ludo_bench(cloud_login DEPS ludo_game ludo_test_support)
