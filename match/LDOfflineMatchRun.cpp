@@ -12,19 +12,16 @@
 #include "board/LDDiceController.h"
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
-#include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/Random.h"
-#include "engine/SettingsStore.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDGameSceneBuilder.h"
 #include "match/LDPlayerController.h"
 #include "match/LDTurnManager.h"
-#include "services/WebConfig.h"
 
 namespace TARN::LUDO {
 
@@ -91,24 +88,9 @@ void checkBoard(const LDChessboardController& board, std::vector<std::string>& f
 
 }  // namespace
 
-LDOfflineMatchRun::LDOfflineMatchRun(std::filesystem::path folder) : folder_(std::move(folder)) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    CORE::IOManager::Reset();
-    LDDataManager::Reset();
-    store_ = std::make_unique<eng::SettingsStore>(folder_);
-    eng::SettingsStore::install(store_.get());
-    CORE::WebConfig::Instance().InitPhoneInfos();
-}
+LDOfflineMatchRun::LDOfflineMatchRun(std::filesystem::path folder) : profile_(std::move(folder)) {}
 
-LDOfflineMatchRun::~LDOfflineMatchRun() {
-    CORE::IOManager::Reset();
-    LDDataManager::Reset();
-    eng::SettingsStore::install(nullptr);
-    store_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+LDOfflineMatchRun::~LDOfflineMatchRun() = default;
 
 std::string LDOfflineMatchRun::Refusal(LDRuleEnum rule, int seats, int tokens) {
     if (!LDBoardLayout::IsOffered(rule, seats))

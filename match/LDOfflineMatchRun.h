@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/LDEnums.h"
-
-namespace eng {
-class SettingsStore;
-}
+#include "match/LDRunProfile.h"
 
 namespace TARN::LUDO {
 
@@ -76,10 +72,9 @@ public:
 private:
     Result playPinned(const Options& options);
 
-    std::filesystem::path folder_;
+    LDRunProfile profile_;
     // Name, avatar, colour and seat stay as the first match set them.
     bool pinned_ = false;
-    std::unique_ptr<eng::SettingsStore> store_;
 };
 
 }  // namespace TARN::LUDO

@@ -8,7 +8,6 @@
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
 #include "board/LDController.h"
-#include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
 #include "data/LDProfileNetwork.h"
@@ -16,7 +15,6 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
-#include "engine/SettingsStore.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDGameSceneBuilder.h"
@@ -25,7 +23,6 @@
 #include "online/LDGameOnlineController.h"
 #include "online/LDMultiplayerManager.h"
 #include "platform/net/NetworkClient.h"
-#include "services/WebConfig.h"
 
 namespace TARN::LUDO {
 
@@ -113,24 +110,9 @@ public:
 
 }  // namespace
 
-LDOnlineMatchRun::LDOnlineMatchRun(std::filesystem::path folder) : folder_(std::move(folder)) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    CORE::IOManager::Reset();
-    LDDataManager::Reset();
-    store_ = std::make_unique<eng::SettingsStore>(folder_);
-    eng::SettingsStore::install(store_.get());
-    CORE::WebConfig::Instance().InitPhoneInfos();
-}
+LDOnlineMatchRun::LDOnlineMatchRun(std::filesystem::path folder) : profile_(std::move(folder)) {}
 
-LDOnlineMatchRun::~LDOnlineMatchRun() {
-    CORE::IOManager::Reset();
-    LDDataManager::Reset();
-    eng::SettingsStore::install(nullptr);
-    store_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+LDOnlineMatchRun::~LDOnlineMatchRun() = default;
 
 LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     View view;

@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/LDEnums.h"
-
-namespace eng {
-class SettingsStore;
-}
+#include "match/LDRunProfile.h"
 
 namespace TARN::LUDO {
 
@@ -86,8 +82,7 @@ public:
     View Play(const Options& options);
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<eng::SettingsStore> store_;
+    LDRunProfile profile_;
 };
 
 }  // namespace TARN::LUDO
