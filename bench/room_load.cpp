@@ -131,6 +131,10 @@ struct Shared {
     std::atomic<int> joined{0};
     std::atomic<int> failed{0};
     std::atomic<int> connecting{0};
+    // Members whose connection closed after they joined: the server dropped them.
+    std::atomic<int> dropped{0};
+    // Errors the server answered in this window (a refused property set is not relayed).
+    std::atomic<int> refused{0};
     // Every member's send period; an overdrive stage shortens it.
     std::atomic<std::int64_t> periodNs{kGamePeriodNs};
     std::string bigValue = std::string(4096, 'x');
@@ -143,14 +147,15 @@ public:
 
     void start() {
         ++shared_.connecting;
-        // Spread over 127.0.0.1..N, each with its own range of ephemeral ports.
+        // Rooms spread evenly over 127.0.0.1..N, each address with its own range of
+        // ephemeral ports and its own share of the server's quotas per peer address (the
+        // room property bytes one address's rooms may hold has no switch to lift it).
         auto& socket = ws_.next_layer();
         boost::system::error_code error;
         socket.open(tcp::v4(), error);
         if (!error) {
-            auto source = asio::ip::address_v4(
-                0x7f000001u +
-                static_cast<unsigned>(rng_() % static_cast<unsigned>(shared_.sources)));
+            auto source =
+                asio::ip::address_v4(0x7f000001u + static_cast<unsigned>(room_ % shared_.sources));
             socket.bind(tcp::endpoint(source, 0), error);
         }
         if (error) return fail();
@@ -181,6 +186,8 @@ private:
             if (!joined_) {
                 --shared_.connecting;
                 ++shared_.failed;
+            } else {
+                ++shared_.dropped;
             }
         }
     }
@@ -222,6 +229,8 @@ private:
             std::uniform_int_distribution<std::int64_t> phase(0, shared_.periodNs.load() - 1);
             slot_ = std::chrono::steady_clock::now() + std::chrono::nanoseconds(phase(rng_));
             schedule();
+        } else if (text.find("\"t\":\"error\"") != std::string_view::npos) {
+            ++shared_.refused;
         } else if (text.find("\"t\":\"master\"") != std::string_view::npos) {
             master_ = false;  // rooms here never lose members; nothing to hand over
         }
@@ -299,6 +308,20 @@ long rssBytes(pid_t pid) {
 }
 
 // Seconds of CPU the process has used (user + system).
+// Seconds the process's threads waited for a core while runnable: on a shared machine, how
+// much of a latency is other programs'.
+double runQueueWaitSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double running = 0, waiting = 0;
+        if (in >> running >> waiting) total += waiting / 1e9;
+    }
+    return total;
+}
+
 double cpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -410,7 +433,8 @@ std::uint16_t waitForPort(const std::filesystem::path& log, const std::string& s
 //   grow R   connect the rooms below R          -> "grown"
 //   period N send every N ns from each member's next send on -> "ok"
 //   reset    start a measuring window           -> "ok"
-//   report   the window's figures               -> "<latency histogram> | <lag histogram>"
+//   report   the window's figures
+//            -> "<latency histogram> | <lag histogram> | <dropped so far> <errors in the window>"
 //   quit
 int runGenerator(int index, int processes, int threads, Shared& shared, int commandFd,
                  int replyFd) {
@@ -469,6 +493,7 @@ int runGenerator(int index, int processes, int threads, Shared& shared, int comm
                 t->stats.latency.clear();
                 t->stats.sendLag.clear();
             }
+            shared.refused = 0;
             std::fprintf(replies, "ok\n");
         } else if (verb == "report") {
             Histogram latency, lag;
@@ -477,7 +502,8 @@ int runGenerator(int index, int processes, int threads, Shared& shared, int comm
                 latency.merge(t->stats.latency);
                 lag.merge(t->stats.sendLag);
             }
-            std::fprintf(replies, "%s | %s\n", latency.encode().c_str(), lag.encode().c_str());
+            std::fprintf(replies, "%s | %s | %d %d\n", latency.encode().c_str(),
+                         lag.encode().c_str(), shared.dropped.load(), shared.refused.load());
         } else {
             break;
         }
@@ -539,6 +565,8 @@ double loadAverage() {
 struct StageFigures {
     int members = 0;
     int failed = 0;
+    int dropped = 0;
+    int refused = 0;
     double periodMs = 0;
     double memberEquivalents = 0;  // members x 3 s / period
     double p50 = 0;
@@ -546,6 +574,7 @@ struct StageFigures {
     double messagesPerSecond = 0;  // frames delivered to members
     double serverCpuShare = 0;
     double serverCpuUsPerMessage = 0;
+    double serverRunQueueWaitShare = 0;
     double redisCpuShare = 0;
     long serverRss = 0;
     double bytesPerMember = 0;  // server RSS above its idle size, per member
@@ -556,12 +585,15 @@ struct StageFigures {
 
     void print() const {
         std::printf(
-            "members %6d  period %5.0f ms  member-eq %7.0f  failed %4d  p50 %7.2f ms  p99 %7.2f "
-            "ms  relayed %9.0f msg/s  server cpu %5.1f%% (%.2f us/msg)  rss %7.1f MiB (%.0f "
+            "members %6d  period %5.0f ms  member-eq %7.0f  failed %4d  dropped %4d  refused %5d  "
+            "p50 %7.2f ms  "
+            "p99 %7.2f ms  relayed %9.0f msg/s  server cpu %5.1f%% (%.2f us/msg, waited %.1f%%)  "
+            "rss %7.1f MiB (%.0f "
             "B/member)  generator cpu %5.1f%% (busiest process %4.1f%% per thread) send lag p99 "
             "%6.2f ms  redis cpu %4.1f%%  load %.1f\n",
-            members, periodMs, memberEquivalents, failed, p50, p99, messagesPerSecond,
-            serverCpuShare * 100, serverCpuUsPerMessage, static_cast<double>(serverRss) / (1 << 20),
+            members, periodMs, memberEquivalents, failed, dropped, refused, p50, p99,
+            messagesPerSecond, serverCpuShare * 100, serverCpuUsPerMessage,
+            serverRunQueueWaitShare * 100, static_cast<double>(serverRss) / (1 << 20),
             bytesPerMember, generatorCpuShare * 100, busiestGeneratorThreadShare * 100, sendLagP99,
             redisCpuShare * 100, loadAverage);
         std::fflush(stdout);
@@ -569,6 +601,8 @@ struct StageFigures {
     json toJson() const {
         return {{"members", members},
                 {"failed", failed},
+                {"dropped", dropped},
+                {"refused", refused},
                 {"period_ms", periodMs},
                 {"member_equivalents", memberEquivalents},
                 {"p50_ms", p50},
@@ -576,6 +610,7 @@ struct StageFigures {
                 {"messages_per_second", messagesPerSecond},
                 {"server_cpu_share", serverCpuShare},
                 {"server_cpu_us_per_message", serverCpuUsPerMessage},
+                {"server_run_queue_wait_share", serverRunQueueWaitShare},
                 {"redis_cpu_share", redisCpuShare},
                 {"server_rss_bytes", serverRss},
                 {"server_bytes_per_member", bytesPerMember},
@@ -595,14 +630,15 @@ int main(int argc, char** argv) {
     int serverThreads = 0;
     int processes = 4;
     int threads = 2;
-    int sources = 8;
+    int sources = 250;
     double windowSeconds = 6;
     double warmupSeconds = 3;
     double targetMs = 20;
     std::vector<int> stages{2500, 5000, 10000, 12500, 15000, 17500, 19500};
     bool overdrive = false;
     int overdriveMembers = 10000;
-    std::vector<int> periodsMs{3000, 2000, 1500, 1200, 1000, 800, 600, 500, 400, 300, 250, 200};
+    std::vector<int> periodsMs{3000, 2500, 2000, 1750, 1500, 1250, 1000, 875,
+                               750,  625,  500,  400,  300,  250,  200};
     bool asJson = false;
     CLI::App app{"room_load: realtime rooms under a turn game's load"};
     app.add_option("--server", server, "ludo-server binary")->capture_default_str();
@@ -677,6 +713,11 @@ int main(int argc, char** argv) {
         for (pid_t pid : serverPids) total += cpuSeconds(pid);
         return total;
     };
+    auto serverWaitSeconds = [&] {
+        double total = 0;
+        for (pid_t pid : serverPids) total += runQueueWaitSeconds(pid);
+        return total;
+    };
     auto serverRss = [&] {
         long total = 0;
         for (pid_t pid : serverPids) total += rssBytes(pid);
@@ -717,6 +758,7 @@ int main(int argc, char** argv) {
         broadcast("reset");
         auto begin = std::chrono::steady_clock::now();
         double cpuBegin = serverCpuSeconds();
+        double waitBegin = serverWaitSeconds();
         double redisBegin = redisPid > 0 ? cpuSeconds(redisPid) : 0;
         std::vector<double> generatorCpuBegin;
         for (auto& g : generators) generatorCpuBegin.push_back(cpuSeconds(g.pid));
@@ -726,6 +768,7 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         double serverCpu = serverCpuSeconds() - cpuBegin;
         figures.serverCpuShare = serverCpu / elapsed;
+        figures.serverRunQueueWaitShare = (serverWaitSeconds() - waitBegin) / elapsed;
         figures.redisCpuShare = redisPid > 0 ? (cpuSeconds(redisPid) - redisBegin) / elapsed : 0;
         for (std::size_t i = 0; i < generators.size(); ++i) {
             double share = (cpuSeconds(generators[i].pid) - generatorCpuBegin[i]) / elapsed;
@@ -738,8 +781,14 @@ int main(int argc, char** argv) {
             auto bar = reply.find('|');
             std::istringstream first(reply.substr(0, bar));
             latency.decodeAdd(first);
-            std::istringstream second(reply.substr(bar + 1));
+            auto secondBar = reply.find('|', bar + 1);
+            std::istringstream second(reply.substr(bar + 1, secondBar - bar - 1));
             lag.decodeAdd(second);
+            std::istringstream counts(reply.substr(secondBar + 1));
+            int dropped = 0, refused = 0;
+            counts >> dropped >> refused;
+            figures.dropped += dropped;
+            figures.refused += refused;
         }
         figures.serverRss = serverRss();
         figures.p50 = latency.percentileMs(0.50);
@@ -755,7 +804,8 @@ int main(int argc, char** argv) {
         figures.print();
     };
     auto passes = [&](const StageFigures& figures) {
-        return figures.p99 < targetMs && figures.failed == 0;
+        return figures.p99 < targetMs && figures.failed == 0 && figures.dropped == 0 &&
+               figures.refused == 0;
     };
 
     // Another load (bench/rooms_under_backend_load.sh) may write to the first node's backend.

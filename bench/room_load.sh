@@ -33,8 +33,14 @@ ulimit -n "$(ulimit -Hn)"
 if [ "$(ulimit -n)" != unlimited ] && [ "$(ulimit -n)" -lt $want ]; then
   echo "room_load: open-files limit is only $(ulimit -n) per process; a node holds fewer members" >&2
 fi
+# The machine may be shared with builds: where allowed, the server and the generator run at
+# a higher priority than they do, so the figures are less theirs.
+priority=()
+if nice -n -10 true 2>/dev/null; then
+  priority=(nice -n -10)
+fi
 cores=$(nproc)
 if [ "$cores" -gt "$server_cores" ]; then
-  exec taskset -c "$server_cores-$((cores - 1))" "$build/bench/room_load" --cpu 0 "$@"
+  exec "${priority[@]}" taskset -c "$server_cores-$((cores - 1))" "$build/bench/room_load" --cpu 0 "$@"
 fi
-exec "$build/bench/room_load" --cpu 0 "$@"
+exec "${priority[@]}" "$build/bench/room_load" --cpu 0 "$@"
