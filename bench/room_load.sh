@@ -33,10 +33,13 @@ ulimit -n "$(ulimit -Hn)"
 if [ "$(ulimit -n)" != unlimited ] && [ "$(ulimit -n)" -lt $want ]; then
   echo "room_load: open-files limit is only $(ulimit -n) per process; a node holds fewer members" >&2
 fi
-# The machine may be shared with builds: where allowed, the server and the generator run at
-# a higher priority than they do, so the figures are less theirs.
+# The machine may be shared with builds: where allowed, the server and the generator run
+# before them (lowest real-time priority; the kernel still keeps 5% of each core for the
+# rest), else at a raised priority, so the figures are less theirs.
 priority=()
-if nice -n -10 true 2>/dev/null; then
+if chrt -f 1 true 2>/dev/null; then
+  priority=(chrt -f 1)
+elif nice -n -10 true 2>/dev/null; then
   priority=(nice -n -10)
 fi
 cores=$(nproc)
