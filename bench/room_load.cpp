@@ -10,6 +10,7 @@
 // late its sends left. Sender and receiver read the same system-wide monotonic clock, so a
 // latency is one subtraction even across processes. The server runs as a child process,
 // optionally pinned to one core.
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -538,7 +539,18 @@ struct Generator {
     }
 };
 
-Generator spawnGenerator(int index, int processes, int threads, Shared& shared) {
+// Keeps the calling process off the cores [first, first + count): the servers'.
+void avoidCores(int first, int count) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+    for (int core = first; core < first + count; ++core) CPU_CLR(core, &cores);
+    if (CPU_COUNT(&cores) > 0) ::sched_setaffinity(0, sizeof cores, &cores);
+}
+
+// `serverCores` (first, count) are left to the servers; a count of 0 leaves every core.
+Generator spawnGenerator(int index, int processes, int threads, Shared& shared,
+                         std::pair<int, int> serverCores) {
     int down[2], up[2];
     if (::pipe(down) != 0 || ::pipe(up) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = ::fork();
@@ -546,6 +558,7 @@ Generator spawnGenerator(int index, int processes, int threads, Shared& shared) 
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::close(down[1]);
         ::close(up[0]);
+        if (serverCores.second > 0) avoidCores(serverCores.first, serverCores.second);
         std::_Exit(runGenerator(index, processes, threads, shared, down[0], up[1]));
     }
     ::close(down[0]);
@@ -728,7 +741,8 @@ int main(int argc, char** argv) {
 
     std::vector<Generator> generators;
     for (int i = 0; i < processes; ++i)
-        generators.push_back(spawnGenerator(i, processes, threads, shared));
+        generators.push_back(spawnGenerator(i, processes, threads, shared,
+                                            {cpu, cpu < 0 ? 0 : nodes * coresPerNode}));
     auto broadcast = [&](const std::string& command) {
         std::vector<std::string> replies;
         for (auto& g : generators) g.send(command);
