@@ -348,6 +348,13 @@ pid_t startServer(const std::string& path, int cpu, int threads, const std::file
     pid_t pid = ::fork();
     if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Run under a real-time priority (bench/room_load.sh), the server comes before any
+        // generator thread on its cores, this run's or another's.
+        sched_param priority{};
+        if (::sched_getscheduler(0) == SCHED_FIFO && ::sched_getparam(0, &priority) == 0) {
+            ++priority.sched_priority;
+            ::sched_setscheduler(0, SCHED_FIFO, &priority);
+        }
         std::FILE* out = std::fopen(log.c_str(), "w");
         if (out) ::dup2(::fileno(out), 1);
         std::vector<std::string> args;
