@@ -20,6 +20,7 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
     rt.build([&] {
         eng::GameObject* root = rt.createObject("HouseAd");
         root->transform().setSize({720, 1280});
+        root->setDrawOrder(kDrawOrder);
         auto* veil = root->add<eng::Image>();
         veil->setPicture(kVeilPicture);
         veil->setColor(eng::Color::bytes(10, 14, 30, 235));
