@@ -55,8 +55,8 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
         card->finish(true);
         if (follow) follow();
     });
-    // An interstitial is closable only when its count is over.
-    card->Close->setInteractable(kind == Kind::Rewarded);
+    // An interstitial is closable only when its count is over: its close button shows then.
+    card->Close->gameObject()->setActive(kind == Kind::Rewarded);
     return card;
 }
 
@@ -77,7 +77,7 @@ eng::Routine HouseAdCard::count() {
     if (kind == Kind::Rewarded) {
         finish(true);
     } else if (Close) {
-        Close->setInteractable(true);
+        Close->gameObject()->setActive(true);
     }
 }
 
