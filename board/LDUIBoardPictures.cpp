@@ -8,6 +8,7 @@
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
 #include "board/LDChessboradIndex.h"
+#include "board/LDColorSymbols.h"
 #include "board/LDResourcePictures.h"
 #include "board/LDStyleManager.h"
 #include "core/LDConfig.h"
@@ -35,6 +36,11 @@ constexpr double kHousePad = 0.35;
 constexpr double kBoardMargin = 0.3;
 // The widest a board is drawn, canvas pixels.
 constexpr double kBoardWidth = 708;
+// The colour-blind shapes, in cells: on a token's head, amid a house's slots, on a lane cell.
+constexpr double kSymbolOnToken = 0.4;
+constexpr double kSymbolRaise = 0.14;
+constexpr double kSymbolInHouse = 0.7;
+constexpr double kSymbolOnCell = 0.42;
 
 LDRuleEnum rule() {
     return LDBetteryManager::getCurrentRule();
@@ -100,12 +106,16 @@ void LDUIChessController::LoadUI() {
     UI->setPicture(LDResourcePictures::Token(resources(Resource), static_cast<int>(rule()),
                                              static_cast<int>(ChessManager->ColorTable)));
     if (Arrow != nullptr) Arrow->setColor(shade(ChessManager->ColorTable, 0));
+    LDColorSymbols::Mark(*gameObject(), ChessManager->ColorTable, {kSymbolOnToken, kSymbolOnToken},
+                         {0, kSymbolRaise, 0});
 }
 
 void LDUIChessController::LoadUIWin() {
     if (ChessManager == nullptr || UI == nullptr) return;
     UI->setPicture(LDResourcePictures::Token(resources(Resource), kFinishedSet,
                                              static_cast<int>(ChessManager->ColorTable)));
+    LDColorSymbols::Mark(*gameObject(), ChessManager->ColorTable, {kSymbolOnToken, kSymbolOnToken},
+                         {0, kSymbolRaise, 0});
 }
 
 // ---------------------------------------------------------------- cell
@@ -175,6 +185,9 @@ void LDUIChessboardIndexController::LoadForColor(LDColorTableEnum colour, LDInde
 
 void LDUIChessHouseController::LoadUI() {
     if (UI == nullptr) return;
+    // Amid the slots, where the house's field shows.
+    LDColorSymbols::Mark(*gameObject(), ColorTable, {kSymbolInHouse, kSymbolInHouse},
+                         UI->transform().localPosition());
     const LDSkinEnum skinEnum = LDDataManager::getEnumSkin();
     if (skinned()) {
         setPicture(UI, objectSkin.setSkin(skinEnum).setColor(ColorTable).LoadUI());
@@ -206,6 +219,7 @@ void LDUIChessHouseController::ClickChooseColor() {
 
 void LDUIChessEndController::LoadUI() {
     if (UI == nullptr) return;
+    LDColorSymbols::Mark(*gameObject(), ColorTable, {kSymbolOnCell, kSymbolOnCell});
     const LDSkinEnum skinEnum = LDDataManager::getEnumSkin();
     switch (rule()) {
         case LDRuleEnum::INDIA:

@@ -67,6 +67,13 @@ eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats,
         for (const char* name : {"Panel", "DiceArea", "DiceFrame"}) level = level->childOrNew(name);
         seat->DicePosition = level->childOrNew("DicePosition");
         seat->ChatPosition = seatObject->childOrNew("ChatPosition");
+        // Seats above the board talk below their panel, into the table, not off the screen.
+        if (laidOut && seatObject->transform().localPosition().y > 0) {
+            eng::Transform& spot = seat->ChatPosition->transform();
+            eng::Vec3 at = spot.localPosition();
+            at.y = -at.y;
+            spot.setLocalPosition(at);
+        }
         seat->isLeftHandDice = std::cos(angle) > 0;
         // The dice stands on the board's side of the panel.
         if (laidOut && seat->isLeftHandDice) {

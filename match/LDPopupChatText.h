@@ -1,12 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/Context.h"
 #include "engine/Handle.h"
 
 namespace eng {
@@ -31,11 +28,6 @@ public:
     eng::GameObject* ButtonTemplate = nullptr;
     eng::GameObject* BubbleTemplate = nullptr;
     eng::Handle<LDGameController> GameController;
-
-    // The localized text of a key, nothing while no text table is loaded; installed by the
-    // localization.
-    static inline eng::PerGame<std::function<std::optional<std::string>(const std::string&)>>
-        Localized;
 
     void awake() override;
 

@@ -20,6 +20,7 @@
 #include "engine/Transform.h"
 #include "match/LDButtonChangeAvatarController.h"
 #include "match/LDButtonChangeSkinController.h"
+#include "match/LDButtonColorSymbols.h"
 #include "match/LDButtonVibration.h"
 #include "match/LDChangeAudioController.h"
 #include "match/LDChangeMusicController.h"
@@ -455,6 +456,7 @@ struct Menu {
         switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
         switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
         switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
+        switchButton<LDButtonColorSymbols>(setting->Page1, "BtnSymbols");
         close(setting, [b = buttons] { b->ClosePopupSetting(); });
         popups->PopupSettingManager = setting;
     }
