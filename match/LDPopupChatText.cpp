@@ -50,6 +50,14 @@ std::string LDPopupChatText::PhraseKey(int i) {
     return key;
 }
 
+std::string LDPopupChatText::Phrase(int i) const {
+    if (LDKeyValueJson::GetStatusLanguages())
+        return i >= 0 && i < kLocalizedPhrases ? LDKeyValueJson::GetValue(PhraseKey(i)) : "";
+    return i >= 0 && static_cast<std::size_t>(i) < ListEmoji.size()
+               ? ListEmoji[static_cast<std::size_t>(i)]
+               : "";
+}
+
 void LDPopupChatText::Load() {
     const bool localized = LDKeyValueJson::GetStatusLanguages();
     const int count = localized ? kLocalizedPhrases : static_cast<int>(ListEmoji.size());
@@ -57,9 +65,7 @@ void LDPopupChatText::Load() {
         eng::GameObject* button = eng::instantiate(*ButtonTemplate, Container);
         button->setActive(true);
         LDChatPickerLayout::Place(*button, i, count, *Container);
-        if (auto* text = button->getInChildren<eng::Text>(true))
-            text->setText(localized ? LDKeyValueJson::GetValue(PhraseKey(i))
-                                    : ListEmoji[static_cast<std::size_t>(i)]);
+        if (auto* text = button->getInChildren<eng::Text>(true)) text->setText(Phrase(i));
         button->get<eng::Button>()->addListener([this, i] { SendText(i); });
     }
 }

@@ -33,6 +33,9 @@ public:
 
     // The picker's key of phrase i: "KEY_LUDO_ONLINE_CHAT_TEXT_" and i + 1 in two digits.
     static std::string PhraseKey(int i);
+    // What phrase i reads as, on its button and in its bubble alike: the localized phrase
+    // while the text table is loaded, else the screen's own; empty past the last one.
+    std::string Phrase(int i) const;
     void Load();
     void Show();
     void Close();

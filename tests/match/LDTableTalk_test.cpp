@@ -294,6 +294,11 @@ TEST_F(TableTalk, ThePhrasePickerUsesTheLocalizedPhrasesWhenTheTextTableIsLoaded
               "text of KEY_LUDO_ONLINE_CHAT_TEXT_01");
     EXPECT_EQ(picker->Container->child(19)->getInChildren<eng::Text>()->text(),
               "text of KEY_LUDO_ONLINE_CHAT_TEXT_20");
+    // The bubble reads as the button did, not as the screen's own phrase of that place.
+    const LDTurnEnum self = person->PlayerManager.PlayerColorEnum;
+    game->SendTextMP(3, self, self);
+    ASSERT_EQ(bubbles().size(), 1u);
+    EXPECT_EQ(bubbles()[0].content, "text of KEY_LUDO_ONLINE_CHAT_TEXT_04");
     LDKeyValueJson::LanguageSource = nullptr;
     LDKeyValueJson::Unload();
 }
