@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/LDBoardLayout.h"
 #include "board/LDChessboradIndex.h"
@@ -202,6 +203,30 @@ TEST_F(DressedBoard, ColourShapesMarkEveryTokenHouseAndLaneCellWhileTheSettingIs
         EXPECT_EQ(shapeOn(token->gameObject()), "");
     for (const LDListIndex& lane : plain.board.ListEnd)
         for (const LDChessboradIndex* cell : lane.List) EXPECT_EQ(shapeOn(cell->gameObject()), "");
+}
+
+TEST_F(DressedBoard, OnlyTheTwoSeatBoardBridgesItsLeapsOverTheMiddle) {
+    for (int seats = 2; seats <= 6; ++seats) {
+        SCOPED_TRACE(seats);
+        Table table(LDRuleEnum::INDIA, seats);
+        dress(table);
+        std::vector<const eng::GameObject*> bridges;
+        const eng::GameObject* track = table.board.ListIndex.front()->gameObject()->parent();
+        for (std::size_t i = 0; i < track->childCount(); ++i)
+            if (track->child(i)->name().rfind("Bridge", 0) == 0) bridges.push_back(track->child(i));
+        if (seats != 2) {
+            EXPECT_TRUE(bridges.empty());
+            continue;
+        }
+        // One across each side of the middle, filling the gap between the arms' inner cells.
+        ASSERT_EQ(bridges.size(), 2u);
+        for (const eng::GameObject* bridge : bridges) {
+            EXPECT_NEAR(bridge->transform().size().x, 3, 1e-9);
+            EXPECT_NEAR(bridge->transform().localPosition().x, 0, 1e-9);
+        }
+        EXPECT_NEAR(bridges[0]->transform().localPosition().y,
+                    -bridges[1]->transform().localPosition().y, 1e-9);
+    }
 }
 
 }  // namespace
