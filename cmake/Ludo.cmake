@@ -47,7 +47,8 @@ endfunction()
 # every stored profile key, so changing it hides an existing profile.
 set(LUDO_BUILD_ID "com.zolbex.ludo.velmor" CACHE STRING "application package identifier")
 set(LUDO_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "application version text")
-set(LUDO_WEB_SERVICE_URL "http://127.0.0.1:8080/" CACHE STRING
+# The cross-promotion service shares the listener of ludo-server's backend.
+set(LUDO_WEB_SERVICE_URL "http://127.0.0.1:5056/" CACHE STRING
     "scheme and host of the cross-promotion web service, ending in /")
 set(LUDO_PARTNER "MERROW.ENG.ZOLBEX.LUDO.VELMOR" CACHE STRING "partner identifier of the web service")
 # The store page opened after the player rates the game, and the social page; an empty
@@ -91,6 +92,7 @@ set(LUDO_GAME_LAYERS core data services board match online rewards shell)
 function(ludo_game_libraries)
     set(below ludo_engine nlohmann_json::nlohmann_json)
     foreach(lib ludo_platform_net ludo_platform_backend ludo_platform_ads ludo_platform_purchase
+                ludo_platform_http
                 ludo_platform)
         if(TARGET ${lib})
             list(APPEND below ${lib})
