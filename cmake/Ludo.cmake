@@ -56,12 +56,23 @@ set(LUDO_PARTNER "MERROW.ENG.ZOLBEX.LUDO.VELMOR" CACHE STRING "partner identifie
 set(LUDO_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=${LUDO_BUILD_ID}"
     CACHE STRING "https:// link of the game's store page")
 set(LUDO_SOCIAL_PAGE_URL "" CACHE STRING "https:// link of the game's social-network page")
+# The six titles of the menu's panel of more games.
+set(LUDO_MORE_GAMES_FILE ${PROJECT_SOURCE_DIR}/settings/more-games.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${LUDO_MORE_GAMES_FILE})
+file(STRINGS ${LUDO_MORE_GAMES_FILE} more_games_lines REGEX "^[^#].*=https://[^,\"]*$")
+list(LENGTH more_games_lines more_games_count)
+if(NOT more_games_count EQUAL 6)
+    message(FATAL_ERROR "${LUDO_MORE_GAMES_FILE}: six \"Name=https:// link\" lines, not ${more_games_count}")
+endif()
+string(REPLACE ";" "," LUDO_MORE_GAMES "${more_games_lines}")
 # Public, so tests can compare with the settings the build was made with.
 function(ludo_identity_settings target)
     target_compile_definitions(${target} PUBLIC
         LUDO_BUILD_ID="${LUDO_BUILD_ID}" LUDO_APP_VERSION="${LUDO_APP_VERSION}"
         LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}"
-        LUDO_STORE_PAGE_URL="${LUDO_STORE_PAGE_URL}" LUDO_SOCIAL_PAGE_URL="${LUDO_SOCIAL_PAGE_URL}")
+        LUDO_STORE_PAGE_URL="${LUDO_STORE_PAGE_URL}" LUDO_SOCIAL_PAGE_URL="${LUDO_SOCIAL_PAGE_URL}"
+        LUDO_MORE_GAMES="${LUDO_MORE_GAMES}")
 endfunction()
 
 # The keys of the protected bundles: one settings file that ludo-assets reads when it packs
