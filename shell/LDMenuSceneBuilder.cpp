@@ -69,6 +69,7 @@
 #include "shell/LDPopupChooseGame.h"
 #include "shell/LDPopupChooseRuleOnline.h"
 #include "shell/LDPopupHistoryManager.h"
+#include "shell/LDPopupLeaderboard.h"
 #include "shell/LDPopupLoading.h"
 #include "shell/LDPopupMenuController.h"
 #include "shell/LDPopupMenuGame.h"
@@ -515,6 +516,23 @@ struct Menu {
         });
     }
 
+    // The backend's board of the best chip counts, opened from the header.
+    void leaderboardPopup() {
+        auto* popup = this->popup<LDPopupLeaderboard>("PopupLeaderboard");
+        eng::GameObject* page = panel(popup);
+        popup->Content = scroll(page, "Scroll")->content();
+        popup->RowTemplate = node(popup->Content, "RowLeaderboard");
+        popup->RowTemplate->setActive(false);
+        popup->TxtStatus = text(page, "TxtStatus");
+        popup->TxtOwnRank = text(page, "OwnPlace/TxtOwnRank");
+        popup->TxtOwnChip = text(page, "OwnPlace/TxtOwnChip");
+        close(popup, [popup] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            popup->Close();
+        });
+        button(root, "Header/BtnLeaderboard", [popup] { popup->Show(); });
+    }
+
     // The code entry of a friend's room.
     void joinFriendPopup() {
         auto* join = popup<LDPopupPlayWithFriend>("PopupPlayWithFriendJoin");
@@ -726,6 +744,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
         menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
     menu.rankingPopup();
     menu.promotion();
+    menu.leaderboardPopup();
     menu.rewardPopups();
     menu.loadingPopup();
     menu.waitingPopup();
