@@ -69,7 +69,12 @@ std::optional<std::string> GameSession::webServiceBase() {
         if (text == "off") return std::nullopt;
         return text.back() == '/' ? text : text + "/";
     }
-    if (!backendConfig()) return std::nullopt;
+    const auto backend = backendConfig();
+    if (!backend) return std::nullopt;
+    // The service shares the backend's listener: a backend named for this run names it too.
+    const char* named = std::getenv("LUDO_BACKEND");
+    if (named != nullptr && *named != '\0')
+        return "http://" + backend->host + ":" + std::to_string(backend->port) + "/";
     return std::string(LUDO_WEB_SERVICE_URL);
 }
 

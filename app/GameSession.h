@@ -57,7 +57,8 @@ public:
     // ludo-server (127.0.0.1:5056) when unset. No answer there just means offline play.
     static std::optional<ludo::backend::BackendConfig> backendConfig();
     // The cross-promotion web service, "http://host:port/": $LUDO_WEB_SERVICE, "off" for
-    // none; unset, the build's setting, or none when $LUDO_BACKEND is off.
+    // none; unset, the backend's listener when $LUDO_BACKEND names one, none when it is
+    // off, else the build's setting.
     static std::optional<std::string> webServiceBase();
     // Empty when the combination can be played, else why not.
     static std::string refusal(const Options& options);
