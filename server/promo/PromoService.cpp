@@ -1,10 +1,7 @@
 #include "server/promo/PromoService.h"
 
-#include <openssl/evp.h>
-
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "server/backend/Secrets.h"
@@ -33,19 +30,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-std::string md5Upper(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", digest[i]);
-        hex += pair;
-    }
-    return hex;
 }
 
 // The query's values by name; nothing when a value is broken or named twice (a second
@@ -97,8 +81,8 @@ std::string PromoService::ExpectedSign(const std::map<std::string, std::string>&
         auto found = values.find(name);
         return found != values.end() ? found->second : std::string();
     };
-    return md5Upper(value("GameName") + value("DevName") + value("Platform") +
-                    value("VersionName") + value("DevideID") + value("Token"));
+    return md5UpperHex(value("GameName") + value("DevName") + value("Platform") +
+                       value("VersionName") + value("DevideID") + value("Token"));
 }
 
 PromoAnswer PromoService::handle(std::string_view target) {

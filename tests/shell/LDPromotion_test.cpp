@@ -1,7 +1,9 @@
 // The menu's promotion button, its popup and the panel of more games, over a web service
 // whose answers the test gives.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "tests/services/FakeHttp.h"
 
 #include <map>
 
@@ -15,25 +17,7 @@ namespace TARN::LUDO::testing {
 namespace {
 
 using Json = nlohmann::json;
-
-// Answers by the address's path (before '?') when the test releases the answers.
-struct FakeHttp : CORE::HttpGet {
-    std::map<std::string, CORE::HttpReply> replies;
-    std::vector<std::function<void()>> pending;
-    void get(const std::string& url, double,
-             std::function<void(const CORE::HttpReply&)> done) override {
-        const std::string path = url.substr(0, url.find('?'));
-        CORE::HttpReply reply = replies.count(path) ? replies[path] : CORE::HttpReply{0, ""};
-        pending.push_back([done, reply] { done(reply); });
-    }
-    void deliver() {
-        while (!pending.empty()) {
-            auto batch = std::move(pending);
-            pending.clear();
-            for (auto& answer : batch) answer();
-        }
-    }
-};
+using ludo::testing::FakeHttp;
 
 // A complete PNG 64 pixels square (header and end chunks), told apart by its marker.
 std::string png(char marker) {

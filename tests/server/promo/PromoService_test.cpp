@@ -1,7 +1,8 @@
 #include "server/promo/PromoService.h"
 
+#include "server/backend/Secrets.h"
+
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,19 +16,6 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of a picture";
-
-std::string md5(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    std::string hex;
-    char pair[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 std::string encode(const std::string& value) {
     std::string out;
@@ -73,8 +61,8 @@ protected:
         std::optional<std::string> sign;
     };
     static std::string target(const Request& r) {
-        const std::string sign =
-            r.sign.value_or(md5(r.game + r.dev + "0" + "1" + r.device + r.token));
+        const std::string sign = r.sign.value_or(
+            ludo::server::md5UpperHex(r.game + r.dev + "0" + "1" + r.device + r.token));
         return "/dmob/" + r.api + "?GameName=" + encode(r.game) + "&DevName=" + encode(r.dev) +
                "&Partner=" + encode(r.partner) + "&Platform=0&VersionCode=1&VersionName=1" +
                "&IdentifyID=com.test&DevideID=" + encode(r.device) + "&Token=" + encode(r.token) +
@@ -98,6 +86,7 @@ protected:
 };
 
 TEST_F(PromoServiceTest, AppInfoHandsOutATokenThatListsTheTitles) {
+    EXPECT_EQ(ludo::server::md5UpperHex(""), "D41D8CD98F00B204E9800998ECF8427E");
     Json info = ask({});
     EXPECT_EQ(info["Result"], 1);
     EXPECT_EQ(info["Code"], 1);
@@ -140,14 +129,14 @@ TEST_F(PromoServiceTest, UnsignedForgedOrMalformedRequestsAreRefused) {
         {"a sign of other values",
          [] {
              Request r;
-             r.sign = md5("something else");
+             r.sign = ludo::server::md5UpperHex("something else");
              return target(r);
          },
          400, 3},
         {"a lower-case sign",
          [] {
              Request r;
-             std::string sign = md5(r.game + r.dev + "01" + r.device);
+             std::string sign = ludo::server::md5UpperHex(r.game + r.dev + "01" + r.device);
              for (char& c : sign) c = static_cast<char>(std::tolower(c));
              r.sign = sign;
              return target(r);
