@@ -49,6 +49,7 @@
 #include "services/LDPopupNotifyRemoveAds.h"
 #include "services/LDPopupShopManager.h"
 #include "services/LDRestoreAds.h"
+#include "services/LDServiceHooks.h"
 #include "services/LDStorePaymentPopup.h"
 #include "shell/LDAboveBanner.h"
 #include "shell/LDButtonChangeBetController.h"
@@ -66,18 +67,22 @@
 #include "shell/LDLinkOpener.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDMenuPictures.h"
+#include "shell/LDMoreGame.h"
 #include "shell/LDOnlinePlay.h"
 #include "shell/LDPopupChessboardManager.h"
 #include "shell/LDPopupChooseGame.h"
 #include "shell/LDPopupChooseRuleOnline.h"
 #include "shell/LDPopupHistoryManager.h"
+#include "shell/LDPopupLeaderboard.h"
 #include "shell/LDPopupLoading.h"
 #include "shell/LDPopupMenuController.h"
 #include "shell/LDPopupMenuGame.h"
 #include "shell/LDPopupPlayGameController.h"
 #include "shell/LDPopupStatisticManager.h"
+#include "shell/LDPromotion.h"
 #include "shell/LDRoomsOnlinePlay.h"
 #include "shell/LDScenes.h"
+#include "shell/LDShowGameOther.h"
 
 namespace TARN::LUDO {
 
@@ -498,6 +503,60 @@ struct Menu {
         popups->PopupRankingManager = popup;
     }
 
+    // The promotion button with its popup, and the panel of the maker's other games.
+    void promotion() {
+        auto* popup = this->popup<LDPromotion>("PopupPromotion");
+        popup->_anim = need<eng::Animator>(popup->gameObject());
+        eng::GameObject* page = panel(popup);
+        popup->_iconGameImage = image(page, "IconFrame/Icon");
+        popup->_nameGameText = text(page, "TxtName");
+        popup->_descriptionText = text(page, "TxtDescription");
+        button(page, "BtnDownload", [popup] { popup->PressButtonDownLoad(); });
+        close(popup, [popup] { popup->Show(false); });
+
+        eng::GameObject* slot = node(root, "MoreGames/GameOther");
+        auto* other = slot->add<LDShowGameOther>();
+        other->_btnShowGameOther = node(slot, "BtnShowGameOther");
+        other->_icon = image(other->_btnShowGameOther, "Icon");
+        other->_Promotion = popup;
+        button(slot, "BtnShowGameOther", [other] { other->PressButtonClickShowPopupGameOther(); });
+
+        auto* more = this->popup<LDMoreGame>("PopupMoreGame");
+        more->_Anim = need<eng::Animator>(more->gameObject());
+        page = panel(more);
+        for (int i = 0; i < 3; ++i) {
+            const std::string row = "Slot" + std::to_string(i) + "/";
+            more->_ListNameGame[i] = text(page, row + "TxtName");
+            more->_ListImageIconGame[i] = image(page, row + "Icon");
+            more->_ListButtonIconGame[i] = button(page, row + "BtnDownload");
+        }
+        close(more, [more] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            more->Show(false);
+        });
+        button(root, "MoreGames/BtnMoreGame", [more] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            more->Show(true);
+        });
+    }
+
+    // The backend's board of the best chip counts, opened from the header.
+    void leaderboardPopup() {
+        auto* popup = this->popup<LDPopupLeaderboard>("PopupLeaderboard");
+        eng::GameObject* page = panel(popup);
+        popup->Content = scroll(page, "Scroll")->content();
+        popup->RowTemplate = node(popup->Content, "RowLeaderboard");
+        popup->RowTemplate->setActive(false);
+        popup->TxtStatus = text(page, "TxtStatus");
+        popup->TxtOwnRank = text(page, "OwnPlace/TxtOwnRank");
+        popup->TxtOwnChip = text(page, "OwnPlace/TxtOwnChip");
+        close(popup, [popup] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            popup->Close();
+        });
+        button(root, "Header/BtnLeaderboard", [popup] { popup->Show(); });
+    }
+
     // The code entry of a friend's room.
     void joinFriendPopup() {
         auto* join = popup<LDPopupPlayWithFriend>("PopupPlayWithFriendJoin");
@@ -728,6 +787,8 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.popups->PopupHowToPlayController =
         menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
     menu.rankingPopup();
+    menu.promotion();
+    menu.leaderboardPopup();
     menu.rewardPopups();
     menu.loadingPopup();
     menu.waitingPopup();

@@ -22,6 +22,7 @@ PictureCatalog PictureCatalog::standard() {
     addRewardPictures(catalog);
     addAdPictures(catalog);
     addSymbolPictures(catalog);
+    addMoreGamePictures(catalog);
     std::set<std::string> names;
     for (const Picture& picture : catalog.pictures_)
         if (!names.insert(picture.name).second)
