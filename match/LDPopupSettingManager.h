@@ -16,6 +16,7 @@ public:
     static constexpr std::int64_t kFirstChips = 1000;
     static constexpr std::int64_t kFirstGems = 100;
 
+    // The popup's own parts, which live and die with it.
     eng::GameObject* Page1 = nullptr;
     eng::Text* NameImg = nullptr;
 

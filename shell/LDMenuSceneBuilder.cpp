@@ -613,7 +613,7 @@ struct Menu {
 // manager, as in the menu.
 void buildBoardButtons(LDGameController* screen) {
     auto* buttons = screen->gameObject()->add<LDButtonManager>();
-    for (eng::GameObject* board : screen->Boards)
+    for (const eng::Handle<eng::GameObject>& board : screen->Boards)
         buttons->gameLogicControllers.push_back(
             board != nullptr ? board->get<LDGameLogicController>() : nullptr);
     LDGameLogicController* game = screen->GetGameLogicController();
