@@ -446,7 +446,7 @@ void LDGameOnlineController::RemovePlayer(int actor) {
 
 eng::Routine LDGameOnlineController::RemovePlayerRoutine(int actor) {
     co_await eng::Seconds(2);
-    LDGameLogicController* match = GameLogicController;
+    LDGameLogicController* match = GameLogicController.get();
     if (match == nullptr || match->isStopped) co_return;
     LDPlayerController* seat = seatOf(actor);
     if (seat == nullptr || seat->PlayerManager.IsLose) co_return;

@@ -17,6 +17,7 @@ class LDAnimatedPopup : public eng::Behaviour {
 public:
     // The object's own animator when the screen sets none.
     eng::Animator* Anim = nullptr;
+    // A part of the popup's own object, which lives and dies with it.
     eng::Text* TxtDes = nullptr;
 
     void awake() override;
