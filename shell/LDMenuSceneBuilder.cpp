@@ -625,12 +625,12 @@ void buildBoardButtons(LDGameController* screen) {
     LDPopupGameController* popups = game->PopupGameController.get();
     if (popups->PopupExit == nullptr)
         popups->PopupExit = need<LDPopupExit>(node(popups->gameObject(), "PopupExit"));
-    LDPopupExit* exit = popups->PopupExit;
+    LDPopupExit* exit = popups->PopupExit.get();
     buttons->PopupExit = exit;
     button(exit->gameObject(), "BtnYes", [buttons] { buttons->YesClick(); });
     button(exit->gameObject(), "BtnNo", [buttons] { buttons->NoClick(); });
     button(screen->gameObject(), "BtnExit", [buttons] { buttons->ExitGameClick(); });
-    if (LDPopupResultManager* result = popups->PopupResultManager) {
+    if (LDPopupResultManager* result = popups->PopupResultManager.get()) {
         // Set here when the popup has not woken yet; it keeps them when it does.
         if (result->BtnMenu == nullptr) result->BtnMenu = node(result->gameObject(), "BtnMenu");
         if (result->BtnNewGame == nullptr)
