@@ -66,8 +66,8 @@ private:
 // The targets of a list of handles that still exist, in order: for (T* t : eng::live(list)).
 template <class T>
 auto live(const std::vector<Handle<T>>& handles) {
-    return handles | std::views::transform(&Handle<T>::get) |
-           std::views::filter([](T* target) { return target != nullptr; });
+    return handles | std::views::filter([](const Handle<T>& handle) { return bool(handle); }) |
+           std::views::transform([](const Handle<T>& handle) { return handle.get(); });
 }
 
 }  // namespace eng

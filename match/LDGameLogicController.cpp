@@ -86,8 +86,9 @@ void LDGameLogicController::update() {
 // ---------------------------------------------------------------- look-ups
 
 LDPlayerController* LDGameLogicController::ReturnPlayerByColor(LDTurnEnum turnEnum) const {
-    for (LDPlayerController* player : eng::live(ListPlayer))
-        if (player->PlayerManager.PlayerColorEnum == turnEnum) return player;
+    for (const auto& player : ListPlayer)
+        if (player != nullptr && player->PlayerManager.PlayerColorEnum == turnEnum)
+            return player.get();
     return ListPlayer.empty() ? nullptr : ListPlayer.front().get();
 }
 
@@ -134,8 +135,8 @@ LDColorTableEnum LDGameLogicController::ReturnPlayerByTurn(LDTurnEnum turnEnum) 
 }
 
 LDPlayerController* LDGameLogicController::getUser() const {
-    for (LDPlayerController* player : eng::live(ListPlayer))
-        if (player->PlayerManager.isUser) return player;
+    for (const auto& player : ListPlayer)
+        if (player != nullptr && player->PlayerManager.isUser) return player.get();
     return nullptr;
 }
 
