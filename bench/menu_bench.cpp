@@ -72,7 +72,7 @@ private:
 
 void BM_MenuFrame(benchmark::State& state) {
     Menu menu;
-    LDPopupStatisticManager* list = menu.popups()->PopupStatisticManager;
+    LDPopupStatisticManager* list = menu.popups()->PopupStatisticManager.get();
     for (auto _ : state) {
         // The setup list opens as its button is pressed: rebuilt and flagged open, then the
         // frame runs.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/IOManager.h"
 #include "data/LDBetteryManager.h"
@@ -56,8 +57,10 @@ public:
         // Far enough into the match that tokens stand all over the board.
         runner_->runFor(60);
         game_->PeriodicSave = false;
+        std::vector<LDPlayerController*> seats;
+        for (LDPlayerController* seat : eng::live(game_->ListPlayer)) seats.push_back(seat);
         for (int i = 0; i < 20; ++i)
-            LDDataManager::SaveHistory(LDMatchSnapshot::HistoryOf(*game_, game_->ListPlayer));
+            LDDataManager::SaveHistory(LDMatchSnapshot::HistoryOf(*game_, seats));
     }
     ~Match() {
         LDTurnManager::getInstance()->setIsAuto(false);

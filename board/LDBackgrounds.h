@@ -14,6 +14,7 @@ namespace TARN::LUDO {
 // with isUpdate, every frame.
 class LDBackgroundManager : public eng::Behaviour {
 public:
+    // The backdrop's own pictures, which live and die with it.
     eng::GameObject* Day = nullptr;
     eng::GameObject* Night = nullptr;
     bool isUpdate = false;
@@ -29,6 +30,7 @@ public:
 // when made.
 class LDChangeBGManager : public eng::Behaviour {
 public:
+    // The backdrop under this object, which lives and dies with it.
     eng::Image* BG = nullptr;
     LDLoadSkinBG objectSkinBG = LDLoadSkinBG::Standard();
 

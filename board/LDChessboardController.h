@@ -40,6 +40,7 @@ public:
     eng::Handle<eng::GameObject> EndIndex;
     eng::Handle<eng::GameObject> EndEffect;
 
+    // The board's own cells, lanes and houses, which live and die with it.
     std::vector<LDChessboradIndex*> ListIndex;
     std::vector<LDListIndex> ListEnd;
     std::vector<LDListHouse> ListHouse;

@@ -25,6 +25,8 @@ public:
     LDTurnEnum ColorEnum = LDTurnEnum::UNKNOW;
     bool isHasEffect = false;
     bool isFill = false;
+    // Records of the board's tokens, kept as long as the board lives; a new set of tokens
+    // clears every cell first.
     // The single occupant of a non-safe cell.
     LDChessManager* ChessManager = nullptr;
     // The stack on a safe cell, in arrival order.

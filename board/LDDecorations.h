@@ -31,6 +31,7 @@ public:
 // a random 0, 1 or 2.
 class LDLudoController : public eng::Behaviour {
 public:
+    // The title's own animator, which lives and dies with it.
     eng::Animator* Anim = nullptr;
     static constexpr double kEverySeconds = 15;
 
@@ -44,6 +45,7 @@ private:
 // 2 s after the last it starts over.
 class LDZoomButton : public eng::Behaviour {
 public:
+    // The animators of this object's own buttons, which live and die with it.
     std::vector<eng::Animator*> lsButtonZoom;
 
     void start() override { startRoutine(Zoom()); }

@@ -17,7 +17,8 @@ class LDDiceManager : public eng::Behaviour {
 public:
     // Length of the rolling picture sequence, seconds.
     float TimeRandom = 0.5f;
-    // The face image; its picture comes from the face pictures under "Resources".
+    // The face image on the dice's own object (it lives and dies with it); its picture
+    // comes from the face pictures under "Resources".
     eng::Image* rend = nullptr;
     // A roll is being shown.
     bool isRun = false;

@@ -10,6 +10,7 @@ class LDChessHouseIndex;
 
 // One seat's house.
 struct LDListHouse {
+    // Slots of the board that holds this house; they live and die with it.
     std::vector<LDChessHouseIndex*> List;
     LDTurnEnum TurnEnum = LDTurnEnum::PLAYER_0;
 };

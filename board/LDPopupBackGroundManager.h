@@ -23,8 +23,9 @@ public:
         "KEY_LUDO_ONLINE_TITLE_COLOR", "KEY_LUDO_ONLINE_TITLE_BACKGROUND",
         "KEY_LUDO_ONLINE_TITLE_VIBRATION", "KEY_LUDO_ONLINE_TITLE_SOUND"};
 
+    // The popup's own parts, which live and die with it: its first page, and the colour,
+    // background, vibration and sound titles.
     eng::GameObject* Page1 = nullptr;
-    // The colour, background, vibration and sound titles.
     std::array<eng::Text*, 4> Titles{};
 
     void start() override;

@@ -65,9 +65,9 @@ eng::Color shade(LDColorTableEnum colour, int k) {
     return palettes[c][static_cast<std::size_t>(k)];
 }
 
-eng::GameObject* resources(eng::GameObject*& cached) {
+eng::GameObject* resources(eng::Handle<eng::GameObject>& cached) {
     if (cached == nullptr) cached = LDResourcePictures::Find();
-    return cached;
+    return cached.get();
 }
 
 eng::Image* imageOn(eng::GameObject* object, const std::string& picture) {

@@ -5,6 +5,7 @@
 #include "board/LDSkinLoaders.h"
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -24,10 +25,13 @@ class LDChessboardController;
 // A token: its picture by rule set and colour, the arrow and glow of an offered token.
 class LDUIChessController : public eng::Behaviour {
 public:
+    // The token's record, kept by the board as long as it lives, and the token's own
+    // pictures, which live and die with it.
     LDChessManager* ChessManager = nullptr;
     eng::Image* UI = nullptr;
     eng::Image* Arrow = nullptr;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     void LoadUI();
     // The finished-token picture.
@@ -42,11 +46,13 @@ public:
     LDJoinChessEnum Join = LDJoinChessEnum::NORMAL;
     LDLoadSkinTable objectSkinTable = LDLoadSkinTable::Standard();
     LDLoadSkinCurve objectSkinCurve = LDLoadSkinCurve::Standard();
+    // The cell's own pictures, which live and die with it.
     eng::Image* UI = nullptr;
     eng::Image* Arrow = nullptr;
     eng::Image* Center = nullptr;
     eng::Image* ArrowEnd = nullptr;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     LDUIChessboardIndexController& setColor(LDColorTableEnum colour) {
         Color = colour;
@@ -59,6 +65,7 @@ public:
 // A seat's house with its slots.
 class LDUIChessHouseController : public eng::Behaviour {
 public:
+    // The house's own pictures and slots, which live and die with it.
     eng::Image* UI = nullptr;
     std::vector<eng::Image*> Index;
     LDLoadSkinBoardChess objectSkin = LDLoadSkinBoardChess::Standard();
@@ -86,9 +93,11 @@ public:
     LDEndChessEnum EndChess = LDEndChessEnum::FISRT_END;
     LDLoadSkinTable objectSkin = LDLoadSkinTable::Standard();
     LDLoadSkinArrowEndTable objectSkinArrow = LDLoadSkinArrowEndTable::Standard();
+    // The cell's own picture, which lives and dies with it.
     eng::Image* UI = nullptr;
     bool isEnd = false;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     LDUIChessEndController& setColor(LDColorTableEnum colour) {
         ColorTable = colour;
@@ -103,11 +112,13 @@ public:
 // model with its picture components and colours them by seat.
 class LDUIChessboardController : public eng::Behaviour {
 public:
+    // The board's own pictures and root, which live and die with it.
     eng::Image* UI = nullptr;
     eng::Image* BG = nullptr;
     eng::Image* Frame = nullptr;
     eng::GameObject* ChessboardRoot = nullptr;
-    eng::GameObject* Resource = nullptr;
+    // The screen's pictures, found by name.
+    eng::Handle<eng::GameObject> Resource;
 
     // Adds the pictures of the board, its cells, houses and slots (once per layout).
     void Dress(LDChessboardController& board);

@@ -13,6 +13,7 @@ namespace TARN::LUDO {
 class LDWayChessController : public eng::Behaviour {
 public:
     // The tinted picture and the colour it had before.
+    // A part of the board's own object, which lives and dies with it.
     eng::Image* Image() const { return _image; }
     eng::Color Color() const { return _color; }
     // Raised when a prepared move of the person's seat kicks.

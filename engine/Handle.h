@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <ranges>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/Object.h"
 
@@ -60,5 +62,12 @@ private:
     T* target_ = nullptr;
     detail::Anchor* anchor_ = nullptr;
 };
+
+// The targets of a list of handles that still exist, in order: for (T* t : eng::live(list)).
+template <class T>
+auto live(const std::vector<Handle<T>>& handles) {
+    return handles | std::views::filter([](const Handle<T>& handle) { return bool(handle); }) |
+           std::views::transform([](const Handle<T>& handle) { return handle.get(); });
+}
 
 }  // namespace eng

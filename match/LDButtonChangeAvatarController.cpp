@@ -2,6 +2,7 @@
 
 #include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "match/LDInfoUserController.h"
 #include "match/LDSoundManager.h"
@@ -15,8 +16,8 @@ void LDButtonChangeAvatarController::start() {
 void LDButtonChangeAvatarController::Load() {
     if (LDDataManager::isAvatarFB()) return;
     if (AvatarImg != nullptr)
-        AvatarImg->setPicture(
-            LDInfoUserController::AvatarPicture(Resource, LDDataManager::getPlayerAvatarID()));
+        AvatarImg->setPicture(LDInfoUserController::AvatarPicture(
+            Resource.get(), LDDataManager::getPlayerAvatarID()));
     if (InfoUserController != nullptr) InfoUserController->Load();
 }
 

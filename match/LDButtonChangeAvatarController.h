@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -14,10 +15,10 @@ class LDInfoUserController;
 // One avatar of the profile page; tapping it makes it the player's avatar.
 class LDButtonChangeAvatarController : public eng::Behaviour {
 public:
-    eng::Image* AvatarImg = nullptr;
-    LDInfoUserController* InfoUserController = nullptr;
+    eng::Handle<eng::Image> AvatarImg;
+    eng::Handle<LDInfoUserController> InfoUserController;
     // The screen's "Resources" object when the screen sets none.
-    eng::GameObject* Resource = nullptr;
+    eng::Handle<eng::GameObject> Resource;
     int AvatarIndex = 0;
 
     void start() override;

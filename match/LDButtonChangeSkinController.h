@@ -13,6 +13,7 @@ namespace TARN::LUDO {
 // otherwise, redrawn every frame.
 class LDButtonChangeSkinController : public eng::Behaviour {
 public:
+    // Parts of the button's own object, which live and die with it.
     eng::Image* ButtonImg = nullptr;
     eng::Button* Button = nullptr;
     // The background number this button selects; an unknown number selects the day.

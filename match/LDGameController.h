@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -17,7 +18,7 @@ class LDGameLogicController;
 class LDGameController : public eng::Behaviour {
 public:
     // Index = table index; null where the rule set offers no such table.
-    std::vector<eng::GameObject*> Boards;
+    std::vector<eng::Handle<eng::GameObject>> Boards;
 
     void awake() override;
 

@@ -86,9 +86,10 @@ void LDGameLogicController::update() {
 // ---------------------------------------------------------------- look-ups
 
 LDPlayerController* LDGameLogicController::ReturnPlayerByColor(LDTurnEnum turnEnum) const {
-    for (LDPlayerController* player : ListPlayer)
-        if (player->PlayerManager.PlayerColorEnum == turnEnum) return player;
-    return ListPlayer.empty() ? nullptr : ListPlayer.front();
+    for (const auto& player : ListPlayer)
+        if (player != nullptr && player->PlayerManager.PlayerColorEnum == turnEnum)
+            return player.get();
+    return ListPlayer.empty() ? nullptr : ListPlayer.front().get();
 }
 
 int LDGameLogicController::ReturnPlayerIndexByTurn(LDTurnEnum turnEnum) const {
@@ -134,8 +135,8 @@ LDColorTableEnum LDGameLogicController::ReturnPlayerByTurn(LDTurnEnum turnEnum) 
 }
 
 LDPlayerController* LDGameLogicController::getUser() const {
-    for (LDPlayerController* player : ListPlayer)
-        if (player->PlayerManager.isUser) return player;
+    for (const auto& player : ListPlayer)
+        if (player != nullptr && player->PlayerManager.isUser) return player.get();
     return nullptr;
 }
 
@@ -174,7 +175,7 @@ eng::Routine LDGameLogicController::StartGame() {
         // A stored match that could not be resumed was deleted: this is a new match.
         if (!isResumed) ActionEmojiChat(ACTION::START_GAME, LDTurnEnum::UNKNOW);
     }
-    for (LDPlayerController* seat : ListPlayer) {
+    for (LDPlayerController* seat : eng::live(ListPlayer)) {
         if (isResumed) break;
         if (seat->isUser && seat->PlayerManager.PlayerChip < bet()) {
             // A person short of chips can always stake.
@@ -225,10 +226,11 @@ eng::Routine LDGameLogicController::AnimationChooseColor() {
 }
 
 void LDGameLogicController::sortSeats() {
-    std::stable_sort(ListPlayer.begin(), ListPlayer.end(),
-                     [](const LDPlayerController* a, const LDPlayerController* b) {
-                         return CompareSort(a, b) < 0 && CompareSort(b, a) > 0;
-                     });
+    std::stable_sort(
+        ListPlayer.begin(), ListPlayer.end(),
+        [](const eng::Handle<LDPlayerController>& a, const eng::Handle<LDPlayerController>& b) {
+            return CompareSort(a.get(), b.get()) < 0 && CompareSort(b.get(), a.get()) > 0;
+        });
     // A resumed match has its finished seats back in their rank slots already.
     if (!isResumed) RankSlots.assign(ListPlayer.size(), nullptr);
 }
@@ -264,7 +266,7 @@ void LDGameLogicController::LoadPlayer() {
         LDDataManager::setPlayerTurn(LDTurnEnum::PLAYER_0);
     }
     for (std::size_t i = 0; i < ListPlayer.size(); ++i) ListPlayer[i]->isUser = i == personal;
-    for (LDPlayerController* seat : ListPlayer) seat->LoadPlayer();
+    for (LDPlayerController* seat : eng::live(ListPlayer)) seat->LoadPlayer();
     LoadPlayerUI();
 }
 
@@ -337,8 +339,8 @@ void LDGameLogicController::StartTurnMP() {
     const auto index = static_cast<std::size_t>(current);
     if (index >= ListPlayer.size()) return;
     // A seat still polling for a throw of the turn that ended would take the new one's.
-    for (LDPlayerController* seat : ListPlayer) seat->StopWaitAction();
-    PlayerPlay(ListPlayer[index]);
+    for (LDPlayerController* seat : eng::live(ListPlayer)) seat->StopWaitAction();
+    PlayerPlay(ListPlayer[index].get());
     FocusPlayer(static_cast<int>(index));
 }
 
@@ -350,7 +352,7 @@ void LDGameLogicController::PlayerPlay(LDPlayerController* playerController) {
 
 void LDGameLogicController::FocusPlayer(int index) {
     for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
-        LDPlayerController* seat = ListPlayer[i];
+        LDPlayerController* seat = ListPlayer[i].get();
         seat->isPlay = false;
         if (ChessboardController != nullptr && !ChessboardController->ListChess.empty())
             ChessboardController->ListChessFocus(seat->PlayerManager.PlayerColorEnum,
@@ -459,7 +461,7 @@ void LDGameLogicController::StopAll() {
         DiceController->gameObject()->setActive(false);
     }
     turns().setCurrentTurn(LDTurnEnum::UNKNOW);
-    for (LDPlayerController* seat : ListPlayer) seat->stopAllRoutines();
+    for (LDPlayerController* seat : eng::live(ListPlayer)) seat->stopAllRoutines();
     stopAllRoutines();
 }
 
@@ -569,7 +571,7 @@ void LDGameLogicController::ActionEmoji(int index) {
     const LDTurnEnum person = user->PlayerManager.PlayerColorEnum;
     SendEmojiMP(index, person, person);
     const std::vector<int> lose = LDConfig::GAMEPLAY::KEY_EMOJI_LOSE();
-    for (const LDPlayerController* seat : ListPlayer) {
+    for (const LDPlayerController* seat : eng::live(ListPlayer)) {
         if (seat == user) continue;
         const LDTurnEnum colour = seat->PlayerManager.PlayerColorEnum;
         const int pick = LDProbabilityPlayer::TalkRandom().range(0, static_cast<int>(lose.size()));
@@ -586,7 +588,7 @@ void LDGameLogicController::ActionEmojiChat(ACTION action, LDTurnEnum playerHors
             user->PlayerManager.CountTurnOffline % 2 != 0)
             return;
         const bool hello = action == ACTION::START_GAME;
-        for (LDPlayerController* seat : ListPlayer)
+        for (LDPlayerController* seat : eng::live(ListPlayer))
             if (seat != user)
                 react(seat, hello ? CONFIG::KEY_EMOJI_HELLO() : CONFIG::KEY_EMOJI_ANGRY(),
                       hello ? CONFIG::KEY_CHAT_HELLO() : CONFIG::KEY_CHAT_ANGRY());
@@ -594,7 +596,7 @@ void LDGameLogicController::ActionEmojiChat(ACTION action, LDTurnEnum playerHors
     }
     const int index = ReturnPlayerIndexByTurn(playerHorse);
     if (index < 0 || ListPlayer[index] == user) return;
-    LDPlayerController* seat = ListPlayer[index];
+    LDPlayerController* seat = ListPlayer[index].get();
     switch (action) {
         case ACTION::HORSE_FIRST_FINISH:
             startReaction(seat, CONFIG::KEY_EMOJI_WIN(), true);
@@ -669,7 +671,7 @@ bool LDGameLogicController::LoadGame() {
 
     const std::vector<PlaySaveInfo> players = data->getPlayerInfo();
     for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
-        LDPlayerController* seat = ListPlayer[i];
+        LDPlayerController* seat = ListPlayer[i].get();
         seat->PlayerManager = LDMatchSnapshot::ToLDPlayerManager(players[i]);
         seat->isUser = players[i].isUser;
         if (seat->isUser) {
@@ -700,7 +702,7 @@ void LDGameLogicController::restoreRanks() {
         PopupGameController->PopupResultManager->Clear();
     const int seats = static_cast<int>(ListPlayer.size());
     for (int k = 1; k <= seats; ++k)
-        for (LDPlayerController* seat : ListPlayer)
+        for (LDPlayerController* seat : eng::live(ListPlayer))
             if (seat->PlayerManager.WinIndex == k) {
                 AddPopupResultLoadGame(seat);
                 turns().RemovePlayer(seat->PlayerManager.PlayerColorEnum);
@@ -723,7 +725,7 @@ void LDGameLogicController::LoadGameOnline(const LDGameLogicData& data) {
     LDTimePlayManager::getInstance()->SetTimePlay(data.TimePlay);
     const std::vector<PlaySaveInfo> players = data.getPlayerInfo();
     for (std::size_t i = 0; i < ListPlayer.size(); ++i) {
-        LDPlayerController* seat = ListPlayer[i];
+        LDPlayerController* seat = ListPlayer[i].get();
         seat->setEnabled(false);
         seat->setEnabled(true);
         if (i >= players.size()) continue;
@@ -734,9 +736,9 @@ void LDGameLogicController::LoadGameOnline(const LDGameLogicData& data) {
         record.ChipInGame = players[i].ChipInGame;
         record.MissCount = players[i].MissCount;
     }
-    for (LDPlayerController* seat : ListPlayer) seat->LoadUserUI();
+    for (LDPlayerController* seat : eng::live(ListPlayer)) seat->LoadUserUI();
     if (IsLocalColour)
-        for (LDPlayerController* seat : ListPlayer)
+        for (LDPlayerController* seat : eng::live(ListPlayer))
             seat->isUser = seat->PlayerManager.isUser =
                 IsLocalColour(seat->PlayerManager.PlayerColorEnum);
     restoreRanks();
@@ -784,7 +786,7 @@ void LDGameLogicController::ExitGame() {
     LDDataManager::setPlayerChip(std::max<std::int64_t>(0, after));
     user->PlayerManager.ChipInGame = won - bet();
     LDTurnEnum first = LDTurnEnum::UNKNOW;
-    for (const LDPlayerController* seat : ListPlayer)
+    for (const LDPlayerController* seat : eng::live(ListPlayer))
         if (seat != user) {
             first = seat->PlayerManager.PlayerColorEnum;
             break;
@@ -799,7 +801,9 @@ void LDGameLogicController::ExitGame() {
 }
 
 std::vector<LDPlayerController*> LDGameLogicController::ShortListPlayer(
-    std::vector<LDPlayerController*> playerControllers, LDTurnEnum first) {
+    const std::vector<eng::Handle<LDPlayerController>>& seats, LDTurnEnum first) {
+    std::vector<LDPlayerController*> playerControllers;
+    for (LDPlayerController* seat : eng::live(seats)) playerControllers.push_back(seat);
     std::vector<LDPlayerController*> ordered;
     auto found = std::find_if(playerControllers.begin(), playerControllers.end(),
                               [first](const LDPlayerController* seat) {

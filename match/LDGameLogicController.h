@@ -33,7 +33,7 @@ public:
     eng::Handle<LDChessboardController> ChessboardController;
     eng::Handle<LDDiceController> DiceController;
     // The seats; after seating, index k holds the seat of colour k.
-    std::vector<LDPlayerController*> ListPlayer;
+    std::vector<eng::Handle<LDPlayerController>> ListPlayer;
     // The match is over for the person on this device.
     bool isEnd = false;
     // The person asked to leave; acted on when the next turn starts.
@@ -43,7 +43,7 @@ public:
     eng::Handle<eng::GameObject> PannelChooseColor;
     eng::RoutineHandle AnimationNewGame;
     // The rank slots in finishing order; empty slots are null.
-    std::vector<LDPlayerController*> RankSlots;
+    std::vector<eng::Handle<LDPlayerController>> RankSlots;
     // The stakes taken and the prizes paid in this match, chips.
     std::int64_t StakesTaken = 0;
     std::int64_t PrizesPaid = 0;
@@ -53,10 +53,9 @@ public:
     // elsewhere, as in the history view or the tools, plays no match of its own).
     bool StartsMatch = false;
     // The screen's popups and the quadrants of the seats (index i: seat i); either may be
-    // absent on a board shown without its screen. The seats, rank slots and quadrants are
-    // objects of the match screen, built and destroyed with it as this controller is.
+    // absent on a board shown without its screen.
     eng::Handle<LDPopupGameController> PopupGameController;
-    std::vector<LDTableController*> TableControllers;
+    std::vector<eng::Handle<LDTableController>> TableControllers;
     // This match was resumed from a saved one.
     bool isResumed = false;
     // Offline the match is saved every real second (headless runs that never resume turn it
@@ -111,7 +110,7 @@ public:
     // The history order of a left match: the seat of `first` first, then the others by
     // descending chips won.
     static std::vector<LDPlayerController*> ShortListPlayer(
-        std::vector<LDPlayerController*> playerControllers, LDTurnEnum first);
+        const std::vector<eng::Handle<LDPlayerController>>& playerControllers, LDTurnEnum first);
     void LoadMenuScene();
     void LoadNewGameAgain();
     void ShowPopupExit();

@@ -3,6 +3,7 @@
 #include "board/LDResourcePictures.h"
 #include "data/LDDataManager.h"
 #include "data/LDMoneyFormats.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 
@@ -27,7 +28,8 @@ void LDInfoUserController::Load() {
         if (LDDataManager::isAvatarFB() && LoadAvatarLink)
             LoadAvatarLink(AvatarMenu, LDDataManager::getAvatarFB());
         else
-            AvatarMenu->setPicture(AvatarPicture(Resource, LDDataManager::getPlayerAvatarID()));
+            AvatarMenu->setPicture(
+                AvatarPicture(Resource.get(), LDDataManager::getPlayerAvatarID()));
     }
     drawBalances();
 }

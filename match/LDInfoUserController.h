@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -18,12 +19,13 @@ namespace TARN::LUDO {
 // every frame, so rewards and purchases show at once.
 class LDInfoUserController : public eng::Behaviour {
 public:
+    // The header bar's own parts, which live and die with it.
     eng::Text* NameMenu = nullptr;
     eng::Image* AvatarMenu = nullptr;
     eng::Text* ChipMenu = nullptr;
     eng::Text* GemMenu = nullptr;
     // The screen's "Resources" object when the screen sets none; avatars are group 1.
-    eng::GameObject* Resource = nullptr;
+    eng::Handle<eng::GameObject> Resource;
 
     // Loads an external avatar picture into the image; installed by the cloud account.
     static inline eng::PerGame<std::function<void(eng::Image*, const std::string& link)>>

@@ -26,7 +26,7 @@ LDGameLogicData LDMatchSnapshot::Of(const LDGameLogicController& gameLogicContro
         SetChess(data, {});
     std::vector<const LDPlayerManager*> seats;
     seats.reserve(gameLogicController.ListPlayer.size());
-    for (const LDPlayerController* seat : gameLogicController.ListPlayer)
+    for (const LDPlayerController* seat : eng::live(gameLogicController.ListPlayer))
         seats.push_back(&seat->PlayerManager);
     SetPlayers(data, seats);
     return data;

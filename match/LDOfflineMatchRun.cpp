@@ -181,7 +181,7 @@ LDOfflineMatchRun::Result LDOfflineMatchRun::playPinned(const Options& options) 
     if (!result.ended) result.failures.push_back("the match did not end");
     checkBoard(*game->ChessboardController, result.failures, "end");
     std::set<int> ranks;
-    for (const LDPlayerController* seat : game->ListPlayer) {
+    for (const LDPlayerController* seat : eng::live(game->ListPlayer)) {
         const LDPlayerManager& record = seat->PlayerManager;
         result.seats.push_back({record.PlayerColorEnum, record.PlayerName, record.AIStyle,
                                 record.isUser, record.WinIndex, record.PlayerChip,

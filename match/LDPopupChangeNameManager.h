@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace eng {
@@ -21,11 +22,12 @@ public:
     // The longest name the field takes, in characters; seat panels show no more.
     static constexpr std::size_t kMaximumLength = 16;
 
+    // The popup's own parts, which live and die with it.
     eng::InputField* Input = nullptr;
     eng::Button* BtnConfirm = nullptr;
     // The profile page's name label.
-    eng::Text* NameImg = nullptr;
-    LDInfoUserController* InfoUserController = nullptr;
+    eng::Handle<eng::Text> NameImg;
+    eng::Handle<LDInfoUserController> InfoUserController;
 
     // At least six characters, counted as characters rather than bytes, neither starting
     // nor ending with a space.

@@ -18,6 +18,7 @@ class LDGameController;
 // The emoji picker: one button per emoji picture; the bubbles of emoji fly inside its panel.
 class LDPopupChatEmoji : public eng::Behaviour {
 public:
+    // The picker's own parts and templates, which live and die with it.
     eng::Animator* Anim = nullptr;
     // Picture names.
     std::vector<std::string> ListEmoji;

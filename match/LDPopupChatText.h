@@ -21,6 +21,7 @@ class LDPopupChatText : public eng::Behaviour {
 public:
     static constexpr int kLocalizedPhrases = 20;
 
+    // The picker's own parts and templates, which live and die with it.
     eng::Animator* Anim = nullptr;
     std::vector<std::string> ListEmoji;
     eng::GameObject* Container = nullptr;

@@ -15,6 +15,7 @@ namespace TARN::LUDO {
 // The exit confirmation; its buttons belong to the menu actions.
 class LDPopupExit : public eng::Behaviour {
 public:
+    // The popup's own parts, which live and die with it.
     eng::Text* TxtDes = nullptr;
     eng::Animator* Anim = nullptr;
 

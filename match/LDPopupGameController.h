@@ -28,15 +28,16 @@ public:
         "Kick out of game, because you have missing 5 turns.";
 
     eng::Handle<LDGameLogicController> GameLogicController;
-    // The popups under this one's object, which live and die with it.
-    LDPopupResultManager* PopupResultManager = nullptr;
+    // The popups under this one's object.
+    eng::Handle<LDPopupResultManager> PopupResultManager;
+    eng::Handle<LDPopupChatEmoji> PopupChatEmoji;
+    eng::Handle<LDPopupChatText> PopupChatText;
+    eng::Handle<LDPopupExit> PopupExit;
+    // Animators and text of popups under this one's object, which live and die with it.
     // The rate-the-game prompt and the how-to-play sheet are opened and closed here; their
     // contents belong to their own screens.
     eng::Animator* PopupRankingManager = nullptr;
     eng::Animator* PopupHowToPlayController = nullptr;
-    LDPopupChatEmoji* PopupChatEmoji = nullptr;
-    LDPopupChatText* PopupChatText = nullptr;
-    LDPopupExit* PopupExit = nullptr;
     eng::Animator* PopupKickUser = nullptr;
     eng::Text* TxtKickUser = nullptr;
     bool isEnd = false;

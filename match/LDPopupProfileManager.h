@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace eng {
@@ -29,9 +30,10 @@ public:
     // The message popup's button slots.
     enum ResultButton { CLOSE = 0, CONFIRM = 1, CANCEL = 2 };
 
+    // The popup's own parts below live and die with it.
     // Child 0 the profile page, child 1 the skin page.
     eng::GameObject* Page1 = nullptr;
-    LDAnimatedPopup* objectResult = nullptr;
+    eng::Handle<LDAnimatedPopup> objectResult;
     eng::Text* textDes = nullptr;
     std::array<eng::GameObject*, 3> ResultButtons{};
     // Index = skin number.
@@ -41,7 +43,7 @@ public:
     // The two tabs: profile, skins.
     std::array<eng::Button*, 2> lsButtonProfile{};
     eng::Text* NameImg = nullptr;
-    LDInfoUserController* InfoUserController = nullptr;
+    eng::Handle<LDInfoUserController> InfoUserController;
 
     void Show() override;
     void OpenPage1();

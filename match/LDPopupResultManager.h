@@ -20,6 +20,7 @@ class LDPlayerResultManager;
 // Paying the prize is the match controller's; the popup shows who took which rank.
 class LDPopupResultManager : public eng::Behaviour {
 public:
+    // The popup's own parts and rank slots, which live and die with it.
     eng::Animator* Anim = nullptr;
     eng::GameObject* BtnNewGame = nullptr;
     eng::GameObject* BtnMenu = nullptr;

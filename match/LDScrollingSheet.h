@@ -11,6 +11,7 @@ namespace TARN::LUDO {
 // A popup of scrolling text that opens at its top.
 class LDScrollingSheet : public LDAnimatedPopup {
 public:
+    // A part of the sheet's own object, which lives and dies with it.
     eng::ScrollRect* Content = nullptr;
 
     void Show() override;

@@ -17,6 +17,7 @@ class LDSpeedManager : public eng::Behaviour {
 public:
     static inline const std::array<std::string, 3> ListSpeed = {"X1", "X2", "X3"};
 
+    // The button's own parts, which live and die with it.
     eng::Text* TxtSpeed = nullptr;
     eng::Button* BtnSpeed = nullptr;
     int Index = 0;

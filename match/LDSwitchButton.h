@@ -15,6 +15,7 @@ namespace TARN::LUDO {
 // always shows the stored state.
 class LDSwitchButton : public eng::Behaviour {
 public:
+    // A part of the button's own object, which lives and dies with it.
     eng::Image* ButtonImg = nullptr;
     std::array<std::string, 2> Sprites;
 

@@ -18,6 +18,7 @@ namespace TARN::LUDO {
 class LDTableController : public eng::Behaviour {
 public:
     LDColorTableEnum ColorTable = LDColorTableEnum::RED;
+    // The quadrant's own parts, which live and die with it.
     eng::Image* ImageIndex = nullptr;
     eng::Text* TxtIndex = nullptr;
     // Medal pictures of ranks 1 to 3.

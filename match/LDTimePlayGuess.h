@@ -13,6 +13,7 @@ namespace TARN::LUDO {
 // The label with the usual length of a match of this table and token count.
 class LDTimePlayGuess : public eng::Behaviour {
 public:
+    // A part of the label's own object, which lives and dies with it.
     eng::Text* TxtTimePlayGuess = nullptr;
 
     void awake() override;

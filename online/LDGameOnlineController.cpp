@@ -154,7 +154,7 @@ LDPlayerManager::NetworkPlayer LDGameOnlineController::NetworkSeat(LDTurnEnum co
 
 LDPlayerController* LDGameOnlineController::seatOf(int actor) const {
     if (GameLogicController == nullptr) return nullptr;
-    for (LDPlayerController* seat : GameLogicController->ListPlayer)
+    for (LDPlayerController* seat : eng::live(GameLogicController->ListPlayer))
         if (LDMultiplayerManager::getPlayerTurn(seat->PlayerManager.PlayerColorEnum) == actor)
             return seat;
     return nullptr;
@@ -446,7 +446,7 @@ void LDGameOnlineController::RemovePlayer(int actor) {
 
 eng::Routine LDGameOnlineController::RemovePlayerRoutine(int actor) {
     co_await eng::Seconds(2);
-    LDGameLogicController* match = GameLogicController;
+    LDGameLogicController* match = GameLogicController.get();
     if (match == nullptr || match->isStopped) co_return;
     LDPlayerController* seat = seatOf(actor);
     if (seat == nullptr || seat->PlayerManager.IsLose) co_return;
@@ -561,7 +561,7 @@ void LDGameOnlineController::onMasterClientSwitched(const Member& newMaster) {
     const LDTurnEnum current = turns().getCurrentTurn();
     const int index = GameLogicController->ReturnPlayerIndexByTurn(current);
     if (index < 0) return;
-    const LDPlayerController* seat = GameLogicController->ListPlayer[index];
+    const LDPlayerController* seat = GameLogicController->ListPlayer[index].get();
     if (TimeDown - (net()->networkTime() - seat->StartTime) < 0) NextTurn(turns().FectchTurn());
 }
 

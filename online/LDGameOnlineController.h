@@ -7,6 +7,7 @@
 #include "data/LDGameLogicData.h"
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "engine/Handle.h"
 #include "engine/RoutineHandle.h"
 #include "match/LDOnlineMatch.h"
 #include "online/QueueManager.h"
@@ -37,7 +38,7 @@ public:
     static inline eng::PerGame<LDGameOnlineController*> Instance{nullptr};
 
     // The match this controller keeps in step; set by the scene that builds the board.
-    LDGameLogicController* GameLogicController = nullptr;
+    eng::Handle<LDGameLogicController> GameLogicController;
     double TimeDown = 10;
     int TimeMiss = 3;
 

@@ -262,7 +262,7 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     if (match != nullptr) {
         view.finished = match->isStopped;
         view.board = boardText(*match);
-        for (const LDPlayerController* seat : match->ListPlayer)
+        for (const LDPlayerController* seat : eng::live(match->ListPlayer))
             view.seats.push_back({seat->PlayerManager.PlayerColorEnum, seat->PlayerManager.WinIndex,
                                   seat->PlayerManager.ChipInGame, seat->PlayerManager.IsLose});
     } else if (view.error.empty()) {

@@ -16,6 +16,7 @@ namespace TARN::LUDO {
 // it again saying why.
 class LDPopupPlayWithFriend : public LDAnimatedPopup {
 public:
+    // The popup's own parts, which live and die with it.
     eng::InputField* InputCode = nullptr;
     eng::Text* TxtMessage = nullptr;
     // Connects for the room flow of the join mode; installed by the menu.

@@ -20,6 +20,7 @@ class LDPopupWaittingManager : public LDAnimatedPopup {
 public:
     static constexpr double kSwitchToOffline = 15;
 
+    // The popup's own parts, which live and die with it.
     eng::Text* TxtCountPlayer = nullptr;
     eng::GameObject* BtnStart = nullptr;
     // Member entries are made from the template under the list.

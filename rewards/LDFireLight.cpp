@@ -14,7 +14,7 @@ void LDFireLight::UpdateLightFire() {
     stopAllRoutines();
     const int starts[] = {0, 2};
     for (std::size_t i = 0; i < _lsFireLight.size() && i < 2; ++i) {
-        if (_lsFireLight[i]) startRoutine(Light(_lsFireLight[i], starts[i], kStepTime));
+        if (_lsFireLight[i]) startRoutine(Light(_lsFireLight[i].get(), starts[i], kStepTime));
     }
 }
 

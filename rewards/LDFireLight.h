@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -15,8 +16,8 @@ class LDFireLight : public eng::Behaviour {
 public:
     static constexpr double kStepTime = 0.7;
 
-    std::vector<eng::GameObject*> _lsFireLight;
-    std::vector<eng::GameObject*> _lsPositionObject;
+    std::vector<eng::Handle<eng::GameObject>> _lsFireLight;
+    std::vector<eng::Handle<eng::GameObject>> _lsPositionObject;
 
     void UpdateLightFire();
     eng::Routine Light(eng::GameObject* objectFire, int indexStart, double timeWatting);

@@ -11,6 +11,7 @@ namespace TARN::LUDO {
 // The free-reward label of the menu: what one video pays.
 class LDFreeChipUIManager : public eng::Behaviour {
 public:
+    // A part of the label's own object, which lives and dies with it.
     eng::Text* TxtDes = nullptr;
 
     void awake() override;

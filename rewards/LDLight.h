@@ -20,6 +20,7 @@ public:
     static constexpr eng::Color kOff = eng::Color::bytes(142, 142, 142, 255);
     static constexpr eng::Color kOn = eng::Color::white();
 
+    // A part of the wheel's own popup, which lives and dies with it.
     eng::GameObject* objectLight = nullptr;
     std::vector<std::int32_t> lsIndexLight;
 

@@ -17,6 +17,7 @@ class LDPopupDailyRewardManager : public eng::Behaviour {
 public:
     static constexpr int kGift = 50;
 
+    // The popup's own parts, which live and die with it.
     eng::Text* TxtHour = nullptr;
     eng::GameObject* Coin = nullptr;
     eng::Text* TxtChipReward = nullptr;

@@ -18,6 +18,7 @@ namespace TARN::LUDO {
 // and runs the offer's action a moment later.
 class LDPopupFreeChipManager : public eng::Behaviour {
 public:
+    // The popup's own parts, which live and die with it.
     eng::Text* TxtFreeChip = nullptr;
     eng::Text* TxtButtonWatch = nullptr;
     eng::Button* btnWatch = nullptr;

@@ -24,6 +24,7 @@ class LDPopupWeeklyBonus : public eng::Behaviour {
 public:
     static constexpr int kDays = 7;
 
+    // The popup's own parts, which live and die with it.
     std::vector<eng::GameObject*> lsObjectDay;
     eng::Button* btnGetReward = nullptr;
     eng::Button* btnGetX2Reward = nullptr;

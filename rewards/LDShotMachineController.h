@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -13,8 +14,8 @@ class LDShotMachineController : public eng::Behaviour {
 public:
     static constexpr double kCoinLife = 20;
 
-    eng::GameObject* Bullet = nullptr;
-    eng::GameObject* ShotPosition = nullptr;
+    eng::Handle<eng::GameObject> Bullet;
+    eng::Handle<eng::GameObject> ShotPosition;
     bool isNowShot = false;
 
     eng::Routine StartShot();

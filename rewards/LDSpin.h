@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "engine/Handle.h"
 #include "rewards/LDSpinUnit.h"
 #include "services/LDAdsEvent.h"
 
@@ -29,12 +30,13 @@ public:
     static constexpr int kWheels = 5;
     static constexpr int kSpinsPerDay = 5;
 
+    // The wheel's own parts (wheels, buttons, labels), which live and die with it.
     std::vector<eng::Rigidbody2D*> lsR2;
     std::vector<eng::GameObject*> lsSpin;
     eng::GameObject* _objectParent = nullptr;
     eng::Button* ButtonSpin = nullptr;
     eng::Button* ButtonWatchVideo = nullptr;
-    LDPopupNoVideoManager* PopupResult = nullptr;
+    eng::Handle<LDPopupNoVideoManager> PopupResult;
     eng::Text* TxtResult = nullptr;
     eng::Text* TxtHour = nullptr;
     eng::Button* GetX2 = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Button;
@@ -21,13 +22,14 @@ class LDPopupNoVideoManager;
 // faces for three or four seconds; the face on show when it stops is the prize.
 class LDSpinDice : public eng::Behaviour {
 public:
+    // The popup's own sides, buttons and labels, which live and die with it.
     std::vector<LDDiceSide*> DiceSides;
     std::vector<std::int32_t> Rewards;
     eng::Text* TxtTimeHour = nullptr;
     eng::Button* BtnPlay = nullptr;
     eng::Button* BtnStop = nullptr;
     eng::Button* GetX2 = nullptr;
-    LDPopupNoVideoManager* PopupResult = nullptr;
+    eng::Handle<LDPopupNoVideoManager> PopupResult;
     eng::Text* TxtResult = nullptr;
     eng::Image* Dice = nullptr;
     std::vector<std::string> DiceImgs;

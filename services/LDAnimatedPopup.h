@@ -15,8 +15,9 @@ namespace TARN::LUDO {
 // opening and closing from it), with an optional message line.
 class LDAnimatedPopup : public eng::Behaviour {
 public:
-    // The object's own animator when the screen sets none.
+    // The object's own animator when the screen sets none; it lives and dies with it.
     eng::Animator* Anim = nullptr;
+    // A part of the popup's own object, which lives and dies with it.
     eng::Text* TxtDes = nullptr;
 
     void awake() override;

@@ -45,6 +45,7 @@ public:
         "Something wrong, restore proccess not complete.\nPlease check your network or your "
         "payment or something else... and try again!";
 
+    // Parts of the menu under this manager's object, which live and die with it.
     eng::Button* btnRemoveAds = nullptr;
     eng::Button* btnRestore = nullptr;
     eng::GameObject* _PopupShop = nullptr;

@@ -19,6 +19,7 @@ namespace TARN::LUDO {
 // per request, pay or cancel. No money moves; the backend keeps the purchase.
 class LDStorePaymentPopup : public LDAnimatedPopup {
 public:
+    // The sheet's own buttons, which live and die with it.
     eng::Button* BtnPay = nullptr;
     eng::Button* BtnCancel = nullptr;
 

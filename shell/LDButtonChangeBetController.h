@@ -11,6 +11,7 @@ class LDButtonChangeBetController : public LDChoiceButton {
 public:
     int BetIndex = 0;
     // Shown over a bet the chips do not cover.
+    // A part of this button's own object, which lives and dies with it.
     eng::GameObject* Gray = nullptr;
 
     std::int64_t Amount() const;

@@ -23,6 +23,7 @@ public:
     int ChessCount = 2;
     int TableIndex = 2;
     bool isNeedLoadPlayMode = false;
+    // This button's own parts (below), which live and die with it.
     eng::Button* BtnPlay = nullptr;
     // Token pictures; the first n show for n tokens.
     std::vector<eng::GameObject*> ListChessCount;

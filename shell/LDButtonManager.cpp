@@ -51,12 +51,12 @@ void topUpBrokePlayer() {
 }
 
 template <class Popup>
-void show(Popup* popup) {
+void show(const eng::Handle<Popup>& popup) {
     if (popup != nullptr) popup->Show();
 }
 
 template <class Popup>
-void close(Popup* popup) {
+void close(const eng::Handle<Popup>& popup) {
     if (popup != nullptr) popup->Close();
 }
 
@@ -78,7 +78,7 @@ void LDButtonManager::click() {
 
 LDGameLogicController* LDButtonManager::currentGame() const {
     const auto table = static_cast<std::size_t>(LDBetteryManager::getCurrentTableIndex());
-    return table < gameLogicControllers.size() ? gameLogicControllers[table] : nullptr;
+    return table < gameLogicControllers.size() ? gameLogicControllers[table].get() : nullptr;
 }
 
 void LDButtonManager::openGameScene() {
@@ -500,11 +500,11 @@ void LDButtonManager::ClosePopupExitQuickPlay() {
 }
 
 void LDButtonManager::PopupExitOpen(bool open, const std::string& text) {
-    openConfirmation(PopupExit, open, text);
+    openConfirmation(PopupExit.get(), open, text);
 }
 
 void LDButtonManager::PopupExitOpenQuickPlay(bool open, const std::string& text) {
-    openConfirmation(PopupExitQuickPlay, open, text);
+    openConfirmation(PopupExitQuickPlay.get(), open, text);
 }
 
 }  // namespace TARN::LUDO

@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "engine/Handle.h"
 #include "services/LDAdsEvent.h"
 
 namespace TARN::LUDO {
@@ -25,14 +26,14 @@ public:
     static constexpr std::int64_t kTopUp = 50;
 
     // On a board: one match controller per table index; empty in the menu.
-    std::vector<LDGameLogicController*> gameLogicControllers;
-    LDPopupExit* PopupExit = nullptr;
-    LDPopupExit* PopupExitQuickPlay = nullptr;
-    LDInfoUserController* InfoUserController = nullptr;
+    std::vector<eng::Handle<LDGameLogicController>> gameLogicControllers;
+    eng::Handle<LDPopupExit> PopupExit;
+    eng::Handle<LDPopupExit> PopupExitQuickPlay;
+    eng::Handle<LDInfoUserController> InfoUserController;
     // Set in the menu.
-    LDPopupMenuController* PopupMenuController = nullptr;
+    eng::Handle<LDPopupMenuController> PopupMenuController;
     // Set on a board: its presence means a board is open.
-    LDPopupGameController* PopupGameController = nullptr;
+    eng::Handle<LDPopupGameController> PopupGameController;
 
     // Starting or resuming an offline match.
     void PlayClick();

@@ -52,7 +52,7 @@ void LDButtonManager::onEnable() {
            [this] { showText(VideoCompleteText(amount(2 * LDAdsManager::Reward, false))); });
     listen(LDAdsManager::ShowAdsCompleteDailyRewardX2Event, [this] {
         if (PopupMenuController != nullptr && PopupMenuController->PopupDailyRewardManager) {
-            LDPopupWeeklyBonus* weekly = PopupMenuController->PopupDailyRewardManager;
+            LDPopupWeeklyBonus* weekly = PopupMenuController->PopupDailyRewardManager.get();
             weekly->IsX2Reward(true);
             weekly->OnClickDailyRewardWeeklyInButton();
         }
@@ -113,8 +113,9 @@ void LDButtonManager::ShowVideoReward() {
 }
 
 void LDButtonManager::ShowVideoX2RewardDayOfWeek() {
-    LDPopupWeeklyBonus* weekly =
-        PopupMenuController != nullptr ? PopupMenuController->PopupDailyRewardManager : nullptr;
+    LDPopupWeeklyBonus* weekly = PopupMenuController != nullptr
+                                     ? PopupMenuController->PopupDailyRewardManager.get()
+                                     : nullptr;
     if (weekly != nullptr && LDAdsManager::CheckRewardVideo()) {
         LDAdsManager::ShowRewardVideoX2DailyReward(weekly->Currency(), weekly->IsCurrencyUnit());
     } else if (PopupMenuController != nullptr && PopupMenuController->PopupNoVideoManager) {
@@ -125,7 +126,7 @@ void LDButtonManager::ShowVideoX2RewardDayOfWeek() {
 void LDButtonManager::ShowPopupFreeChip() {
     click();
     if (PopupMenuController == nullptr || !PopupMenuController->PopupFreeChipManager) return;
-    LDPopupFreeChipManager* offer = PopupMenuController->PopupFreeChipManager;
+    LDPopupFreeChipManager* offer = PopupMenuController->PopupFreeChipManager.get();
     offer->Load();
     offer->OnClickWatchVideo([this] { ShowVideoReward(); });
     offer->Show();
@@ -136,8 +137,8 @@ void LDButtonManager::ShowPopupX2Reward() {
     if (PopupMenuController == nullptr || !PopupMenuController->PopupFreeChipManager ||
         !PopupMenuController->PopupDailyRewardManager)
         return;
-    LDPopupFreeChipManager* offer = PopupMenuController->PopupFreeChipManager;
-    const LDPopupWeeklyBonus* weekly = PopupMenuController->PopupDailyRewardManager;
+    LDPopupFreeChipManager* offer = PopupMenuController->PopupFreeChipManager.get();
+    const LDPopupWeeklyBonus* weekly = PopupMenuController->PopupDailyRewardManager.get();
     offer->Load(weekly->addGem, weekly->CurrencyUnit());
     offer->OnClickWatchVideo([this] { ShowVideoX2RewardDayOfWeek(); });
     offer->Show();

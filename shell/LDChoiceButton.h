@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class Button;
@@ -17,11 +18,12 @@ class LDChoiceButtonList;
 // with its selection mark, the others grey without it. A click chooses and redraws the row.
 class LDChoiceButton : public eng::Behaviour {
 public:
+    // Parts of this button's own object, which live and die with it.
     eng::Image* ButtonImg = nullptr;
     eng::GameObject* Mark = nullptr;
     eng::Text* Label = nullptr;
     eng::Button* Button = nullptr;
-    LDChoiceButtonList* Dad = nullptr;
+    eng::Handle<LDChoiceButtonList> Dad;
 
     void awake() override;
     void start() override;

@@ -6,7 +6,8 @@
 namespace TARN::LUDO {
 
 void LDChoiceButtonList::Refresh() {
-    for (LDChoiceButton* button : Buttons) button->Refresh();
+    for (const auto& button : Buttons)
+        if (button != nullptr) button->Refresh();
     if (SetupList != nullptr) SetupList->Load();
 }
 

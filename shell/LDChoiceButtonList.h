@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace TARN::LUDO {
 
@@ -12,9 +13,9 @@ class LDListButtonChooseGameController;
 // A row of choice buttons, redrawn together after any of them is clicked.
 class LDChoiceButtonList : public eng::Behaviour {
 public:
-    std::vector<LDChoiceButton*> Buttons;
+    std::vector<eng::Handle<LDChoiceButton>> Buttons;
     // The setup list to rebuild after a change (the colour row: its tokens take the colour).
-    LDListButtonChooseGameController* SetupList = nullptr;
+    eng::Handle<LDListButtonChooseGameController> SetupList;
 
     void Refresh();
 };

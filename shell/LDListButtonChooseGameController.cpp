@@ -40,12 +40,13 @@ float LDListButtonChooseGameController::ContentHeight(LDRuleEnum rule, bool onli
 void LDListButtonChooseGameController::Load() {
     const LDRuleEnum rule = LDBetteryManager::getCurrentRule();
     const bool online = LDBetteryManager::getModeOnline();
-    for (LDButtonChooseGameController* button : ButtonChooseGameControllers)
-        if (button->BtnPlay != nullptr) button->BtnPlay->setInteractable(true);
+    for (const auto& button : ButtonChooseGameControllers)
+        if (button != nullptr && button->BtnPlay != nullptr) button->BtnPlay->setInteractable(true);
     if (TxtDes != nullptr) TxtDes->setText(Title(rule));
     const auto setups = LDListGame().getListGame();
     for (std::size_t i = 0; i < ButtonChooseGameControllers.size(); ++i) {
-        LDButtonChooseGameController* button = ButtonChooseGameControllers[i];
+        LDButtonChooseGameController* button = ButtonChooseGameControllers[i].get();
+        if (button == nullptr) continue;
         if (button->isNeedLoadPlayMode) {
             // Resuming and replaying the last setup happen offline only.
             if (online) {
@@ -69,12 +70,12 @@ void LDListButtonChooseGameController::Load() {
 
 void LDListButtonChooseGameController::layOut(float height) {
     std::vector<LDButtonChooseGameController*> shown;
-    for (LDButtonChooseGameController* button : ButtonChooseGameControllers)
-        if (button->gameObject()->activeSelf()) {
+    for (const auto& button : ButtonChooseGameControllers)
+        if (button != nullptr && button->gameObject()->activeSelf()) {
             if (button->isNeedLoadPlayMode)
-                shown.insert(shown.begin(), button);
+                shown.insert(shown.begin(), button.get());
             else
-                shown.push_back(button);
+                shown.push_back(button.get());
         }
     if (shown.empty()) return;
     const double step = height / static_cast<double>(shown.size());

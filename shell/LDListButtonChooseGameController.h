@@ -4,6 +4,7 @@
 
 #include "core/LDEnums.h"
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class ScrollRect;
@@ -26,7 +27,8 @@ public:
     static constexpr double kRowGap = 10;
 
     // Positions 0-14 the setups, 15 the last-setup button.
-    std::vector<LDButtonChooseGameController*> ButtonChooseGameControllers;
+    std::vector<eng::Handle<LDButtonChooseGameController>> ButtonChooseGameControllers;
+    // Parts of the list's own popup, which live and die with it.
     eng::Text* TxtDes = nullptr;
     eng::ScrollRect* Scroll = nullptr;
 

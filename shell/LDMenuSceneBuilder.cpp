@@ -715,7 +715,7 @@ struct Menu {
 // manager, as in the menu.
 void buildBoardButtons(LDGameController* screen) {
     auto* buttons = screen->gameObject()->add<LDButtonManager>();
-    for (eng::GameObject* board : screen->Boards)
+    for (const eng::Handle<eng::GameObject>& board : screen->Boards)
         buttons->gameLogicControllers.push_back(
             board != nullptr ? board->get<LDGameLogicController>() : nullptr);
     LDGameLogicController* game = screen->GetGameLogicController();
@@ -727,12 +727,12 @@ void buildBoardButtons(LDGameController* screen) {
     LDPopupGameController* popups = game->PopupGameController.get();
     if (popups->PopupExit == nullptr)
         popups->PopupExit = need<LDPopupExit>(node(popups->gameObject(), "PopupExit"));
-    LDPopupExit* exit = popups->PopupExit;
+    LDPopupExit* exit = popups->PopupExit.get();
     buttons->PopupExit = exit;
     button(exit->gameObject(), "BtnYes", [buttons] { buttons->YesClick(); });
     button(exit->gameObject(), "BtnNo", [buttons] { buttons->NoClick(); });
     button(screen->gameObject(), "BtnExit", [buttons] { buttons->ExitGameClick(); });
-    if (LDPopupResultManager* result = popups->PopupResultManager) {
+    if (LDPopupResultManager* result = popups->PopupResultManager.get()) {
         // Set here when the popup has not woken yet; it keeps them when it does.
         if (result->BtnMenu == nullptr) result->BtnMenu = node(result->gameObject(), "BtnMenu");
         if (result->BtnNewGame == nullptr)

@@ -16,7 +16,8 @@ void LDPopupChooseGame::Show(bool withFriend) {
     if (BtnPlay != nullptr) BtnPlay->setActive(!withFriend);
     if (BtnPlayWithFriend != nullptr) BtnPlayWithFriend->setActive(withFriend);
     if (BtnJoinFriend != nullptr) BtnJoinFriend->setActive(withFriend);
-    for (LDChoiceButtonList* list : Lists) list->Refresh();
+    for (const auto& list : Lists)
+        if (list != nullptr) list->Refresh();
     LDAnimatedPopup::Show();
 }
 

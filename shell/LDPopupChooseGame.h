@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace eng {
@@ -16,12 +17,13 @@ class LDChoiceButtonList;
 // friend). Seat counts the rule set does not offer are hidden.
 class LDPopupChooseGame : public LDAnimatedPopup {
 public:
+    // The popup's own buttons, which live and die with it.
     eng::GameObject* BtnPlay = nullptr;
     eng::GameObject* BtnPlayWithFriend = nullptr;
     eng::GameObject* BtnJoinFriend = nullptr;
     // Index = table index.
     std::vector<eng::GameObject*> TableButtons;
-    std::vector<LDChoiceButtonList*> Lists;
+    std::vector<eng::Handle<LDChoiceButtonList>> Lists;
 
     void Show(bool withFriend);
 };

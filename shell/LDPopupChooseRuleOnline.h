@@ -14,6 +14,7 @@ namespace TARN::LUDO {
 // with.
 class LDPopupChooseRuleOnline : public LDAnimatedPopup {
 public:
+    // A part of the popup's own object, which lives and dies with it.
     eng::Button* BtnNext = nullptr;
 
     void Show(std::function<void()> next);

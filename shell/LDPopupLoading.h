@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Handle.h"
 #include "engine/RoutineHandle.h"
 #include "services/LDAnimatedPopup.h"
 
@@ -17,8 +18,9 @@ class LDPopupLoading : public LDAnimatedPopup {
 public:
     static constexpr double kConnectWait = 10;
 
+    // A part of the popup's own object, which lives and dies with it.
     eng::GameObject* Offline = nullptr;
-    LDButtonChooseGameController* ButtonChooseGameController = nullptr;
+    eng::Handle<LDButtonChooseGameController> ButtonChooseGameController;
     bool IsCheckConnect = false;
 
     void Show() override;

@@ -48,8 +48,9 @@ void LDPopupMenuController::update() {
 
 bool LDPopupMenuController::CloseTopPopup() {
     for (auto it = Popups.rbegin(); it != Popups.rend(); ++it) {
-        eng::Animator* popup = *it;
-        if (popup->isActiveAndEnabled() && popup->getBool(eng::Animator::kOpen)) {
+        eng::Animator* popup = it->get();
+        if (popup != nullptr && popup->isActiveAndEnabled() &&
+            popup->getBool(eng::Animator::kOpen)) {
             LDSoundManager::getInstance()->PlayEffect(LDSoundEnum::BUTTON);
             popup->setBool(eng::Animator::kOpen, false);
             return true;

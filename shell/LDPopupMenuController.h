@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Context.h"
+#include "engine/Handle.h"
 #include "match/LDScrollingSheet.h"
 
 namespace eng {
@@ -39,36 +40,36 @@ using LDPopupRankingManager = LDAnimatedPopup;
 // The menu's popups, its arrival steps and its back key.
 class LDPopupMenuController : public eng::Behaviour {
 public:
-    LDPopupChangeNameManager* PopupChangeNameManager = nullptr;
-    LDPopupHistoryManager* PopupHistoryManager = nullptr;
-    LDPopupChessboardManager* PopupChessboardManager = nullptr;
-    LDPopupStatisticManager* PopupStatisticManager = nullptr;
-    LDPopupStatisticManager* PopupOnline = nullptr;
-    LDPopupBackGroundManager* PopupSettingManager = nullptr;
-    LDPopupPlayGameController* PopupPlayGameController = nullptr;
-    LDPopupAboutUsManager* PopupAboutUsManager = nullptr;
-    LDPopupRankingManager* PopupRankingManager = nullptr;
-    LDPopupHowToPlayController* PopupHowToPlayController = nullptr;
-    LDPopupChooseRuleOnline* PopupChooseRuleOnline = nullptr;
-    LDPopupChooseGame* PopupChooseGame = nullptr;
-    LDPopupExit* PopupExit = nullptr;
-    LDPopupLoading* PopupLoading = nullptr;
-    LDPopupProfileManager* PopupProfile = nullptr;
-    LDPopupWeeklyBonus* PopupDailyRewardManager = nullptr;
-    LDPopupFreeChipManager* PopupFreeChipManager = nullptr;
+    eng::Handle<LDPopupChangeNameManager> PopupChangeNameManager;
+    eng::Handle<LDPopupHistoryManager> PopupHistoryManager;
+    eng::Handle<LDPopupChessboardManager> PopupChessboardManager;
+    eng::Handle<LDPopupStatisticManager> PopupStatisticManager;
+    eng::Handle<LDPopupStatisticManager> PopupOnline;
+    eng::Handle<LDPopupBackGroundManager> PopupSettingManager;
+    eng::Handle<LDPopupPlayGameController> PopupPlayGameController;
+    eng::Handle<LDPopupAboutUsManager> PopupAboutUsManager;
+    eng::Handle<LDPopupRankingManager> PopupRankingManager;
+    eng::Handle<LDPopupHowToPlayController> PopupHowToPlayController;
+    eng::Handle<LDPopupChooseRuleOnline> PopupChooseRuleOnline;
+    eng::Handle<LDPopupChooseGame> PopupChooseGame;
+    eng::Handle<LDPopupExit> PopupExit;
+    eng::Handle<LDPopupLoading> PopupLoading;
+    eng::Handle<LDPopupProfileManager> PopupProfile;
+    eng::Handle<LDPopupWeeklyBonus> PopupDailyRewardManager;
+    eng::Handle<LDPopupFreeChipManager> PopupFreeChipManager;
     // The no-video notice, and the text popup of the video results.
-    LDPopupNoVideoManager* PopupNoVideoManager = nullptr;
+    eng::Handle<LDPopupNoVideoManager> PopupNoVideoManager;
     // Plain popups around the lucky wheel and the dice spin.
-    LDPopupNoVideoManager* PopupSpin = nullptr;
-    LDPopupNoVideoManager* PopupSpinDice = nullptr;
-    LDPopupDailyRewardManager* PopupDailyGift = nullptr;
-    LDPopupShopManager* PopupShop = nullptr;
-    LDButtonManager* ButtonManager = nullptr;
+    eng::Handle<LDPopupNoVideoManager> PopupSpin;
+    eng::Handle<LDPopupNoVideoManager> PopupSpinDice;
+    eng::Handle<LDPopupDailyRewardManager> PopupDailyGift;
+    eng::Handle<LDPopupShopManager> PopupShop;
+    eng::Handle<LDButtonManager> ButtonManager;
     // The recently played setups shown on the menu, newest first.
-    std::vector<LDButtonChooseGameController*> RecentButtons;
+    std::vector<eng::Handle<LDButtonChooseGameController>> RecentButtons;
     // The animators of every popup of the screen in drawing order, later ones on top: the
     // back key closes the topmost open one.
-    std::vector<eng::Animator*> Popups;
+    std::vector<eng::Handle<eng::Animator>> Popups;
 
     void start() override;
     void update() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace TARN::LUDO {
@@ -9,7 +10,7 @@ class LDPopupGameController;
 // The small menu inside a board: it can show or hide the current match's result.
 class LDPopupMenuGame : public LDAnimatedPopup {
 public:
-    LDPopupGameController* PopupGameController = nullptr;
+    eng::Handle<LDPopupGameController> PopupGameController;
 
     void ShowPopupResult();
 };

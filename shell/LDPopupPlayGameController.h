@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace TARN::LUDO {
@@ -9,7 +10,7 @@ class LDChoiceButtonList;
 // The bet popup: opens on the first (default) bet with the bets the chips cover pressable.
 class LDPopupPlayGameController : public LDAnimatedPopup {
 public:
-    LDChoiceButtonList* BetList = nullptr;
+    eng::Handle<LDChoiceButtonList> BetList;
 
     void Show() override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace TARN::LUDO {
@@ -9,7 +10,7 @@ class LDListButtonChooseGameController;
 // A setup-list popup (offline or online): rebuilt for the current rule set when it opens.
 class LDPopupStatisticManager : public LDAnimatedPopup {
 public:
-    LDListButtonChooseGameController* ListButton = nullptr;
+    eng::Handle<LDListButtonChooseGameController> ListButton;
 
     void Show() override;
 };

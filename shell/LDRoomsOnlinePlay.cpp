@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "match/LDGameController.h"
+#include "match/LDGameLogicController.h"
 #include "match/LDGameSceneBuilder.h"
 #include "online/LDGameOnlineController.h"
 #include "online/LDMultiplayerManager.h"

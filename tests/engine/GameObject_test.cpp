@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/HeadlessRunner.h"
 
@@ -190,6 +191,18 @@ TEST_F(Objects, HandlesReadEmptyOnceTheTargetIsGone) {
     EXPECT_FALSE(widened);
     EXPECT_EQ(copy.get(), nullptr);
     EXPECT_TRUE(copy == nullptr);
+}
+
+TEST_F(Objects, LiveWalksTheTargetsLeftInOrder) {
+    eng::GameObject* a = rt().createObject("a");
+    eng::GameObject* b = rt().createObject("b");
+    eng::GameObject* c = rt().createObject("c");
+    const std::vector<eng::Handle<eng::GameObject>> list{a, nullptr, b, c};
+    b->destroy();
+    runner.step();
+    std::vector<eng::GameObject*> walked;
+    for (eng::GameObject* object : eng::live(list)) walked.push_back(object);
+    EXPECT_THAT(walked, testing::ElementsAre(a, c));
 }
 
 TEST_F(Objects, SiblingOrderCanBeChanged) {

@@ -164,7 +164,7 @@ TEST_F(ResumeTest, AFinishedSeatIsBackInItsRankSlotAndNotPaidAgain) {
     Screen screen(4);
     screen.runner.step(3);
     ASSERT_TRUE(screen.game->isResumed);
-    LDPlayerController* seat = screen.game->ListPlayer[2];
+    LDPlayerController* seat = screen.game->ListPlayer[2].get();
     EXPECT_EQ(screen.game->RankSlots[0], seat);
     EXPECT_EQ(screen.game->GetWinIndex(), 1);
     EXPECT_EQ(seat->PlayerManager.PlayerChip, winner.PlayerChip);

@@ -98,7 +98,7 @@ protected:
     }
     LDPlayerController* computer(int k) const {
         int seen = 0;
-        for (LDPlayerController* seat : game->ListPlayer)
+        for (LDPlayerController* seat : eng::live(game->ListPlayer))
             if (seat != person && seen++ == k) return seat;
         return nullptr;
     }

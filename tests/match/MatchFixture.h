@@ -76,7 +76,7 @@ protected:
     eng::HeadlessRunner& runner() { return *runner_; }
     double now() { return runner_->runtime().time().time(); }
     LDTurnEnum turn() const { return LDTurnManager::getInstance()->getCurrentTurn(); }
-    LDPlayerController* seat(int colour) { return game->ListPlayer.at(colour); }
+    LDPlayerController* seat(int colour) { return game->ListPlayer.at(colour).get(); }
     LDChessboardController& board() { return *game->ChessboardController; }
     // Plays until the match stops; false when it does not within the limit (game seconds).
     bool playToEnd(double limitSeconds = 4 * 3600) {

@@ -16,7 +16,7 @@ using ludo::net::Value;
 
 class LDGameOnlineControllerTest : public OnlineFixture {
 protected:
-    LDPlayerController* seat(int colour) { return game->ListPlayer.at(colour); }
+    LDPlayerController* seat(int colour) { return game->ListPlayer.at(colour).get(); }
     LDChessManager* token(int colour, int index) {
         for (LDChessManager* chess :
              game->ChessboardController->ReturnCurrentListChess(static_cast<LDTurnEnum>(colour)))

@@ -211,6 +211,28 @@ TEST_F(MenuActions, BackKeyClosesTheTopPopupBeforeAskingToQuit) {
     EXPECT_TRUE(rt().quitRequested());
 }
 
+TEST_F(MenuActions, PopupsDestroyedBeforeTheMenuAreLeftOutNotRead) {
+    launch();
+    ASSERT_TRUE(press("Menu/PopupDailyReward/Panel/BtnConfirm"));
+    frames(31);
+    ASSERT_TRUE(press("Menu/PopupDailyReward/Panel/BtnClose"));
+    ASSERT_TRUE(press("Menu/PopupWeeklyBonus/Panel/BtnClose"));
+    const auto* menu = rt().findObjectOfType<LDPopupMenuController>();
+    ASSERT_NE(menu, nullptr);
+    object("Menu/PopupChangeName")->destroy();
+    object("Menu/PopupSetting")->destroy();
+    frames(1);
+    EXPECT_EQ(menu->PopupChangeNameManager, nullptr);
+    EXPECT_EQ(menu->PopupSettingManager, nullptr);
+    // Their buttons and the back key pass them by: the key walks every popup, finds none
+    // open and asks to quit.
+    ASSERT_TRUE(press("Menu/PopupProfile/Panel/Page1/PageProfile/BtnChangeName"));
+    ASSERT_TRUE(press("Menu/Header/BtnSetting"));
+    rt().input().press(eng::Input::Key::Back);
+    frames(1);
+    EXPECT_TRUE(isOpen("Menu/PopupExit"));
+}
+
 TEST_F(MenuActions, ArrivingAtTheMenuResetsTheSpeedAndCountsTheVisit) {
     LDSpeedSettingManager::Current = 3;
     LDDataManager::setTimeRanking(4);

@@ -131,7 +131,7 @@ TEST_F(MenuFlow, TheBoardMenuTogglesTheResultAndLeavingAsksFirst) {
     ASSERT_NE(game(), nullptr);
     ASSERT_TRUE(press("GameScene/BtnMenuGame"));
     EXPECT_TRUE(isOpen("GameScene/PopupMenuGame"));
-    auto* result = game()->PopupGameController->PopupResultManager;
+    auto* result = game()->PopupGameController->PopupResultManager.get();
     ASSERT_TRUE(press("GameScene/PopupMenuGame/BtnResult"));
     EXPECT_TRUE(result->isShow);
     ASSERT_TRUE(press("GameScene/PopupMenuGame/BtnResult"));

@@ -92,8 +92,7 @@ TEST_F(MenuScreen, SetupListsStackTheirShownButtonsInsideTheContent) {
             popup->Show();
             const eng::Transform& content = popup->ListButton->Scroll->content()->transform();
             std::vector<const eng::Transform*> shown;
-            for (LDButtonChooseGameController* button :
-                 popup->ListButton->ButtonChooseGameControllers) {
+            for (const auto& button : popup->ListButton->ButtonChooseGameControllers) {
                 if (!button->gameObject()->activeSelf()) continue;
                 if (button->isNeedLoadPlayMode)
                     shown.insert(shown.begin(), &button->transform());

@@ -47,8 +47,7 @@ TEST_F(SetupChoices, TheSetupListOffersWhatTheRuleSetAndModeAllow) {
         popup->Show();
         std::set<Pair> shown;
         bool lastShown = false;
-        for (LDButtonChooseGameController* button :
-             popup->ListButton->ButtonChooseGameControllers) {
+        for (const auto& button : popup->ListButton->ButtonChooseGameControllers) {
             if (!button->gameObject()->activeSelf()) continue;
             if (button->isNeedLoadPlayMode)
                 lastShown = true;
@@ -72,7 +71,7 @@ TEST_F(SetupChoices, ASetupButtonShowsItsTokensAndBackdrop) {
     // (3,2): five seats, four tokens, backdrop 3; (0,0): two seats, two tokens, backdrop 1.
     for (auto [index, tokens, backdrop] : {std::tuple{11, 4, 3}, std::tuple{1, 2, 1}}) {
         LDButtonChooseGameController* button =
-            popup->ListButton->ButtonChooseGameControllers[index];
+            popup->ListButton->ButtonChooseGameControllers[index].get();
         int shown = 0;
         for (eng::GameObject* token : button->ListChessCount) shown += token->activeSelf();
         EXPECT_EQ(shown, tokens) << index;
