@@ -61,6 +61,7 @@ class LDLogoController : public eng::Behaviour {
 public:
     static constexpr int kCheerfulTaps = 5;
 
+    // The logo's own parts, which live and die with it.
     eng::GameObject* ParentPos = nullptr;
     eng::GameObject* PosEmoji = nullptr;
     eng::GameObject* EmojiTemplate = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Handle.h"
 #include "services/LDAnimatedPopup.h"
 
 namespace TARN::LUDO {
@@ -14,9 +15,11 @@ class LDPopupShopManager : public LDMessagePopup {
 public:
     static constexpr const char* kAdsRemovedText = "Ads are removed.\nThank you for playing!";
 
+    // The page's own buttons, which live and die with it.
     LDBuyButton* BuyButton = nullptr;
     LDRestoreAds* RestoreButton = nullptr;
-    LDPopupNotifyRemoveAds* Notice = nullptr;
+    // A popup of its own on the menu.
+    eng::Handle<LDPopupNotifyRemoveAds> Notice;
 
     using LDAnimatedPopup::Show;
     // Opens with the buttons set for the flag as it is now; with ads removed the notice

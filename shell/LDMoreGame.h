@@ -31,6 +31,7 @@ public:
     }
 
     std::vector<std::string> _ListSpriteGame;
+    // The panel's own parts, which live and die with it.
     std::array<eng::Text*, 3> _ListNameGame{};
     std::array<eng::Image*, 3> _ListImageIconGame{};
     std::array<eng::Button*, 3> _ListButtonIconGame{};

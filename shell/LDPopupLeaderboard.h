@@ -21,6 +21,7 @@ public:
     static constexpr double kAnswerWaitSeconds = 5;
     static constexpr float kRowStep = 76;
 
+    // The popup's own parts, which live and die with it.
     eng::GameObject* Content = nullptr;
     // An inactive row the places are copied from: TxtRank, TxtName, TxtChip.
     eng::GameObject* RowTemplate = nullptr;

@@ -16,6 +16,7 @@ namespace TARN::LUDO {
 // store page.
 class LDPromotion : public eng::Behaviour {
 public:
+    // The popup's own parts, which live and die with it.
     eng::Image* _iconGameImage = nullptr;
     eng::Text* _nameGameText = nullptr;
     eng::Text* _descriptionText = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -25,10 +26,11 @@ public:
     // The name a promoted game's picture is known by among the runtime's pictures.
     static std::string PictureName(const std::string& gameName) { return "promote/" + gameName; }
 
+    // The button and its picture are the menu's parts under this object, which live and die
+    // with it; the popup is a screen object of its own.
     eng::GameObject* _btnShowGameOther = nullptr;
-    // The picture on the button.
     eng::Image* _icon = nullptr;
-    LDPromotion* _Promotion = nullptr;
+    eng::Handle<LDPromotion> _Promotion;
     bool _flagShowGameOther = false;
     std::vector<std::string> tags;
     std::string tagGame;
