@@ -32,6 +32,7 @@ Lobby::Lobby(RoomsOptions options, Now now, ClusterDirectory* cluster)
     : options_(options),
       now_(std::move(now)),
       start_(now_()),
+      silenceSlotSeconds_(std::min(options_.heartbeatTimeoutSeconds / 8, 0.25)),
       quotas_(options_),
       users_(options_.usersFile, options_.usersExpiryDays),
       cluster_(cluster) {}
@@ -47,6 +48,7 @@ Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
                    Conn(peer, std::move(remote),
                         MessageBucket(options_.rateLimitPerSecond, options_.rateBurst, now), now));
     Conn& conn = conns_.at(id);
+    watchSilence(id, now);
     logInfo("connect", {{"conn", id}, {"remote", conn.remote}});
     if (!quotas_.openConnection(conn.address))
         closeConn(id, "addressBusy", "too many connections from this address");
@@ -375,6 +377,7 @@ void Lobby::removeMember(Room& room, int actor, bool keepPlace) {
         member->active = false;
         member->conn = 0;
         member->inactiveSince = now_();
+        watched_.insert(roomKey(room.app, room.name));
     } else {
         std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
         reindex(room);
@@ -402,6 +405,7 @@ void Lobby::eraseRoom(const std::string& key, std::string_view why) {
     for (const auto& [user, reservation] : room.expected) quotas_.released(reservation.by, 1);
     quotas_.roomRemoved(room.creator, room.creatorAddress, room.propsBytes);
     openRooms_.remove(key);
+    watched_.erase(key);
     if (cluster_) cluster_->removeRoom(key);
     rooms_.erase(it);
 }
@@ -410,26 +414,39 @@ void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
     bool forRoom = m.kind == ClientKind::SetRoomProps;
     RoomMember* member = room.member(conn.actor);
     if (!member) return;
-    net::Props merged = forRoom ? room.props : member->props;
-    for (const auto& [k, v] : m.props) merged[k] = v;
-    if (!propsWithinLimits(merged, forRoom ? options_.maxRoomProps : options_.maxPlayerProps,
-                           forRoom ? options_.maxRoomPropsBytes : options_.maxPlayerPropsBytes)) {
+    net::Props& target = forRoom ? room.props : member->props;
+    // The limits are checked on what the merge would hold, without making it.
+    std::size_t count = target.size();
+    std::size_t bytes = forRoom ? room.propsBytes : propsBytes(target);
+    bool lobbyVisible = false;
+    for (const auto& [k, v] : m.props) {
+        auto it = target.find(k);
+        if (it == target.end()) {
+            ++count;
+            bytes += k.size() + net::valueSize(v);
+        } else {
+            bytes = bytes - net::valueSize(it->second) + net::valueSize(v);
+        }
+        lobbyVisible = lobbyVisible || (forRoom && room.lobbyKeys.count(k) != 0);
+    }
+    if (count > (forRoom ? options_.maxRoomProps : options_.maxPlayerProps) ||
+        bytes > (forRoom ? options_.maxRoomPropsBytes : options_.maxPlayerPropsBytes)) {
         refuse(conn, m.op, "propsLimit", "properties exceed the limits");
         return;
     }
     if (forRoom) {
-        const std::size_t bytes = propsBytes(merged);
         if (!quotas_.resizeRoom(room.creatorAddress, room.propsBytes, bytes)) {
             refuse(conn, m.op, "propsLimit", "the room's creator holds as many bytes as it may");
             return;
         }
         room.propsBytes = bytes;
     }
-    (forRoom ? room.props : member->props) = std::move(merged);
-    if (forRoom) reindex(room);
-    if (forRoom && std::any_of(m.props.begin(), m.props.end(),
-                               [&](const auto& p) { return room.lobbyKeys.count(p.first) != 0; }))
+    for (const auto& [k, v] : m.props) target.insert_or_assign(k, v);
+    // Only lobby-visible properties change what matchmaking and other nodes see.
+    if (lobbyVisible) {
+        reindex(room);
         publish(room);
+    }
     json notice{{"t", forRoom ? "roomProps" : "playerProps"},
                 {"actor", conn.actor},
                 {"props", net::propsToJson(m.props)}};
@@ -528,6 +545,7 @@ bool Lobby::reserve(Conn& conn, Room& room, const std::vector<std::string>& user
         room.expected.emplace(user,
                               Reservation{conn.user, now_() + options_.reservationTtlSeconds});
     quotas_.reserved(conn.user, fresh.size());
+    if (!fresh.empty()) watched_.insert(roomKey(room.app, room.name));
     return true;
 }
 
@@ -605,35 +623,64 @@ void Lobby::disconnect(ConnId id, std::string_view reason) {
     }
 }
 
+void Lobby::watchSilence(ConnId id, double lastSeen) {
+    auto slot = static_cast<std::int64_t>(
+        std::floor((lastSeen + options_.heartbeatTimeoutSeconds) / silenceSlotSeconds_));
+    silenceDue_[slot + 1].push_back(id);
+}
+
+void Lobby::closeSilent(double now) {
+    // Each connection waits in the slot just after its heartbeat would run out; one that
+    // was heard from since is put in its later slot.
+    while (!silenceDue_.empty() &&
+           static_cast<double>(silenceDue_.begin()->first) * silenceSlotSeconds_ <= now) {
+        std::vector<ConnId> due = std::move(silenceDue_.begin()->second);
+        silenceDue_.erase(silenceDue_.begin());
+        for (ConnId id : due) {
+            auto it = conns_.find(id);
+            if (it == conns_.end()) continue;
+            if (now - it->second.lastSeen > options_.heartbeatTimeoutSeconds) {
+                closeConn(id, "timeout", "no heartbeat");
+            } else {
+                watchSilence(id, it->second.lastSeen);
+            }
+        }
+    }
+}
+
+bool Lobby::expireInRoom(Room& room, double now) {
+    std::vector<std::string> lapsed;
+    for (const auto& [user, reservation] : room.expected)
+        if (now >= reservation.until) lapsed.push_back(user);
+    for (const auto& user : lapsed) releaseReservation(room, user);
+    if (!lapsed.empty()) publish(room);  // other nodes see the places it frees
+    std::vector<int> expired;
+    for (const auto& m : room.members) {
+        if (!m.active && room.options.playerTtlMs > 0 &&
+            now - m.inactiveSince >= room.options.playerTtlMs / 1000.0)
+            expired.push_back(m.actor);
+    }
+    for (int actor : expired) {
+        std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
+        reindex(room);
+        broadcast(room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
+    }
+    if (!expired.empty()) publish(room);
+    return !room.expected.empty() || room.activeCount() < static_cast<int>(room.members.size());
+}
+
 void Lobby::tick() {
     double now = now_();
-    std::vector<ConnId> silent;
-    for (const auto& [id, conn] : conns_)
-        if (now - conn.lastSeen > options_.heartbeatTimeoutSeconds) silent.push_back(id);
-    for (ConnId id : silent) closeConn(id, "timeout", "no heartbeat");
-
+    closeSilent(now);
+    // Only rooms holding reservations or inactive members have anything that runs out.
     std::vector<std::string> empty;
-    for (auto& [key, room] : rooms_) {
-        std::vector<std::string> lapsed;
-        for (const auto& [user, reservation] : room->expected)
-            if (now >= reservation.until) lapsed.push_back(user);
-        for (const auto& user : lapsed) releaseReservation(*room, user);
-        if (!lapsed.empty()) publish(*room);  // other nodes see the places it frees
-        std::vector<int> expired;
-        for (const auto& m : room->members) {
-            if (!m.active && room->options.playerTtlMs > 0 &&
-                now - m.inactiveSince >= room->options.playerTtlMs / 1000.0)
-                expired.push_back(m.actor);
-        }
-        for (int actor : expired) {
-            std::erase_if(room->members, [&](const RoomMember& m) { return m.actor == actor; });
-            reindex(*room);
-            broadcast(*room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
-        }
-        if (!expired.empty()) publish(*room);
-        if (room->members.empty() || (room->activeCount() == 0 && room->emptySince >= 0 &&
-                                      now - room->emptySince >= options_.emptyRoomTtlSeconds))
-            empty.push_back(key);
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        Room& room = *rooms_.at(*it);
+        bool pending = expireInRoom(room, now);
+        if (room.members.empty() || (room.activeCount() == 0 && room.emptySince >= 0 &&
+                                     now - room.emptySince >= options_.emptyRoomTtlSeconds))
+            empty.push_back(*it);
+        it = pending ? std::next(it) : watched_.erase(it);
     }
     for (const auto& key : empty) eraseRoom(key, "expired");
     quotas_.prune(now);

@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/net/protocol/ClientMessage.h"
 #include "server/rooms/ClusterDirectory.h"
@@ -107,9 +109,19 @@ private:
     bool propsWithinLimits(const net::Props& merged, std::size_t maxCount,
                            std::size_t maxBytes) const;
 
+    // Heartbeat time-outs by deadline slots, so a tick looks only at connections due.
+    void watchSilence(ConnId id, double lastSeen);
+    void closeSilent(double now);
+    // Lapses the room's reservations and inactive members whose time ran out; whether it
+    // still holds any.
+    bool expireInRoom(Room& room, double now);
+
     RoomsOptions options_;
     Now now_;
     double start_;
+    double silenceSlotSeconds_;
+    std::map<std::int64_t, std::vector<ConnId>> silenceDue_;  // by slot
+    std::set<std::string> watched_;  // rooms with reservations or inactive members
     ConnId nextId_ = 1;
     std::unordered_map<ConnId, Conn> conns_;
     std::unordered_map<std::string, ConnId> userConns_;

@@ -153,6 +153,18 @@ TEST_F(LobbyTest, SilentMasterIsDroppedAfterHeartbeatAndTheNextMemberBecomesMast
     EXPECT_EQ(b.peer.last("master").value("actor", 0), 2);
 }
 
+TEST_F(LobbyTest, HeartbeatRunsFromTheLastMessageHoweverLongTheConnectionLived) {
+    Client& a = joinRoom("r");
+    advance(23);  // heard from all along: never due
+    EXPECT_FALSE(a.peer.closed);
+    silent.insert(&a);
+    advance(4.5);
+    EXPECT_FALSE(a.peer.closed);
+    advance(1.5);
+    EXPECT_TRUE(a.peer.closed);
+    EXPECT_EQ(a.peer.last("error").value("code", ""), "timeout");
+}
+
 TEST_F(LobbyTest, DroppedMemberKeepsItsPlaceForItsTimeToLive) {
     struct Case {
         std::int64_t ttlMs;
