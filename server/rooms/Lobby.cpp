@@ -37,11 +37,22 @@ Lobby::Lobby(RoomsOptions options, Now now, ClusterDirectory* cluster)
       users_(options_.usersFile, options_.usersExpiryDays),
       cluster_(cluster) {}
 
+std::size_t Lobby::connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return conns_.size();
+}
+
+std::size_t Lobby::roomCount() const {
+    std::lock_guard lock(mutex_);
+    return rooms_.size();
+}
+
 std::int64_t Lobby::serverTimeMs() const {
     return static_cast<std::int64_t>(std::llround((now_() - start_) * 1000));
 }
 
 Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
+    std::lock_guard lock(mutex_);
     ConnId id = nextId_++;
     double now = now_();
     conns_.emplace(id,
@@ -56,12 +67,16 @@ Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
 }
 
 void Lobby::receive(ConnId id, std::string_view text) {
+    // Parsing needs nothing of the lobby's state, so connections parse side by side.
+    const bool tooLarge = text.size() > options_.maxMessageBytes;
+    auto parsed = tooLarge ? net::ParseResult{} : net::parseClientMessage(text);
+    std::lock_guard lock(mutex_);
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
     Conn& conn = it->second;
     double now = now_();
     conn.lastSeen = now;
-    if (text.size() > options_.maxMessageBytes) {
+    if (tooLarge) {
         closeConn(id, "tooLarge",
                   "message exceeds " + std::to_string(options_.maxMessageBytes) + " bytes");
         return;
@@ -70,7 +85,6 @@ void Lobby::receive(ConnId id, std::string_view text) {
         closeConn(id, "rateLimited", "too many messages");
         return;
     }
-    auto parsed = net::parseClientMessage(text);
     if (!parsed.message) {
         closeConn(id, "malformed", parsed.error);
         return;
@@ -604,11 +618,16 @@ void Lobby::closeConn(ConnId id, std::string_view code, std::string_view text) {
     logError("closed", {{"conn", id}, {"user", conn.user}, {"code", code}, {"reason", text}});
     error(conn, "", code, text);
     Peer* peer = conn.peer;
-    disconnect(id, code);
+    drop(id, code);
     peer->close();
 }
 
 void Lobby::disconnect(ConnId id, std::string_view reason) {
+    std::lock_guard lock(mutex_);
+    drop(id, reason);
+}
+
+void Lobby::drop(ConnId id, std::string_view reason) {
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
     Conn conn = std::move(it->second);
@@ -670,6 +689,7 @@ bool Lobby::expireInRoom(Room& room, double now) {
 }
 
 void Lobby::tick() {
+    std::lock_guard lock(mutex_);
     double now = now_();
     closeSilent(now);
     // Only rooms holding reservations or inactive members have anything that runs out.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ namespace ludo::server {
 // messages, it answers through their peers. Time comes from the injected clock (seconds),
 // so limits and time-outs are testable in virtual time. With a cluster directory it is one
 // node of several: users and rooms of every node are found through it, and a client whose
-// room lives elsewhere is sent there.
+// room lives elsewhere is sent there. Connections on several threads may call it at once:
+// their calls take turns, and it calls their peers while it holds the turn.
 class Lobby {
 public:
     using ConnId = std::uint64_t;
@@ -43,8 +45,8 @@ public:
     // Heartbeat time-outs, member time-to-live, removal of empty rooms.
     void tick();
 
-    std::size_t connectionCount() const { return conns_.size(); }
-    std::size_t roomCount() const { return rooms_.size(); }
+    std::size_t connectionCount() const;
+    std::size_t roomCount() const;
     std::int64_t serverTimeMs() const;
 
 private:
@@ -105,6 +107,7 @@ private:
     // Refusals are answered and logged, never silently dropped.
     void refuse(Conn& conn, std::string_view op, std::string_view code, std::string_view text);
     void closeConn(ConnId id, std::string_view code, std::string_view text);
+    void drop(ConnId id, std::string_view reason);
     static std::size_t propsBytes(const net::Props& props);
     bool propsWithinLimits(const net::Props& merged, std::size_t maxCount,
                            std::size_t maxBytes) const;
@@ -116,6 +119,7 @@ private:
     // still holds any.
     bool expireInRoom(Room& room, double now);
 
+    mutable std::mutex mutex_;
     RoomsOptions options_;
     Now now_;
     double start_;

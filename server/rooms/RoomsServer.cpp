@@ -1,11 +1,15 @@
 #include "server/rooms/RoomsServer.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <list>
+#include <thread>
+#include <vector>
 
 #include "server/LogThrottle.h"
 #include "server/ServerLog.h"
@@ -27,6 +31,13 @@ double steadySeconds() {
 
 }  // namespace
 
+// One event-loop thread of its own for connections.
+struct Worker {
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    std::thread thread{[this] { io.run(); }};
+};
+
 struct RoomsServer::Impl {
     Impl(asio::io_context& io, std::string address, std::uint16_t port, RoomsOptions options)
         : io(io),
@@ -42,8 +53,17 @@ struct RoomsServer::Impl {
           acceptPause(io),
           timer(io) {}
 
+    // Where the next connection lives: this thread alone, or the workers in turn.
+    asio::io_context& nextContext() {
+        if (workers.empty()) return io;
+        return workers[nextWorker++ % workers.size()]->io;
+    }
+
     void accept() {
-        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+        asio::io_context& context = nextContext();
+        acceptor.async_accept(context, [this, &context](boost::system::error_code ec,
+                                                        tcp::socket socket) {
+            if (stopped) return;
             if (ec) {
                 if (ec == asio::error::operation_aborted) return;
                 // Out of descriptors and the like: keep serving the others, and pause
@@ -60,7 +80,7 @@ struct RoomsServer::Impl {
             socket.set_option(tcp::no_delay(true), ignored);
             auto session = std::make_shared<WsSession>(std::move(socket), lobby, this->options);
             sessions.push_back(session);
-            session->run();
+            asio::post(context, [session] { session->run(); });
             if (sessions.size() % 1024 == 0) {
                 sessions.remove_if([](const auto& s) { return s.expired(); });
             }
@@ -90,6 +110,9 @@ struct RoomsServer::Impl {
     LogThrottle acceptLog{std::chrono::seconds(1)};
     asio::steady_timer timer;
     std::list<std::weak_ptr<WsSession>> sessions;
+    std::vector<std::unique_ptr<Worker>> workers;  // none: connections share this thread
+    std::size_t nextWorker = 0;
+    bool stopped = false;
 };
 
 RoomsServer::RoomsServer(asio::io_context& io, std::string address, std::uint16_t port,
@@ -119,13 +142,17 @@ std::uint16_t RoomsServer::start() {
         }
         impl_->directory->start(host, port, steadySeconds());
     }
+    if (impl_->options.threads > 1)
+        for (unsigned i = 0; i < impl_->options.threads; ++i)
+            impl_->workers.push_back(std::make_unique<Worker>());
     impl_->accept();
     impl_->tick();
     return bound;
 }
 
 void RoomsServer::stop() {
-    if (!impl_) return;
+    if (!impl_ || impl_->stopped) return;
+    impl_->stopped = true;
     boost::system::error_code ignored;
     impl_->acceptor.close(ignored);
     impl_->acceptPause.cancel();
@@ -134,6 +161,10 @@ void RoomsServer::stop() {
     for (auto& weak : impl_->sessions)
         if (auto session = weak.lock()) session->abort();
     impl_->sessions.clear();
+    // Aborted connections leave their threads nothing to do.
+    for (auto& worker : impl_->workers) worker->work.reset();
+    for (auto& worker : impl_->workers) worker->thread.join();
+    impl_->workers.clear();
 }
 
 }  // namespace ludo::server

@@ -1,5 +1,6 @@
 #include "server/rooms/WsSession.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/read.hpp>
@@ -60,7 +61,7 @@ WsSession::WsSession(asio::ip::tcp::socket socket, Lobby& lobby, const RoomsOpti
 void WsSession::run() {
     timer_.expires_after(kHandshakeTimeout);
     timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
-        if (!ec && !self->open_) self->abort();
+        if (!ec && !self->open_) self->shut();
     });
     request_ = std::make_unique<http::request_parser<http::empty_body>>();
     request_->header_limit(kHandshakeHeaderLimit);
@@ -84,7 +85,7 @@ void WsSession::handshakeFailed(beast::error_code ec) {
     if (std::uint64_t suppressed = 0; throttle.allow(suppressed))
         logError("handshakeFailed",
                  {{"remote", remote_}, {"error", ec.message()}, {"suppressed", suppressed}});
-    abort();
+    shut();
 }
 
 void WsSession::onAccept(beast::error_code ec) {
@@ -99,7 +100,7 @@ void WsSession::onAccept(beast::error_code ec) {
     registered_ = true;
     id_ = lobby_.connect(*this, remote_);
     // Bytes the client sent right behind its handshake.
-    if (auto early = handshakeBuffer_.data(); early.size() > 0 && !closing_) {
+    if (auto early = handshakeBuffer_.data(); early.size() > 0 && !stopReading_) {
         std::string bytes(static_cast<const char*>(early.data()), early.size());
         reader_.consume(bytes.data(), bytes.size(),
                         [this](const ws::ClientEvent& event) { return onEvent(event); });
@@ -117,7 +118,7 @@ void WsSession::onReadable(beast::error_code ec) {
     if (aborted_) return;
     if (ec) {
         lost(ec.message());
-        abort();
+        shut();
         return;
     }
     // One buffer serves every connection of the thread: what a read leaves of an unfinished
@@ -129,11 +130,11 @@ void WsSession::onReadable(beast::error_code ec) {
         if (ec == asio::error::would_block || ec == asio::error::try_again) break;
         if (ec) {
             lost(ec == asio::error::eof ? "end of stream" : ec.message());
-            abort();
+            shut();
             return;
         }
         // A closing connection only waits for the client to hang up.
-        if (!closing_)
+        if (!stopReading_)
             reader_.consume(chunk.data(), size,
                             [this](const ws::ClientEvent& event) { return onEvent(event); });
         if (aborted_) return;
@@ -147,11 +148,14 @@ bool WsSession::onEvent(const ws::ClientEvent& event) {
         case ws::ClientEvent::Kind::Message:
             if (!registered_) return false;
             lobby_.receive(id_, event.payload);
-            return !closing_;
-        case ws::ClientEvent::Kind::Ping:
-            enqueue(ws::Opcode::Pong, std::make_shared<const std::string>(event.payload));
+            return !stopReading_;
+        case ws::ClientEvent::Kind::Ping: {
+            std::lock_guard lock(out_);
+            if (!refusing_)
+                enqueue(ws::Opcode::Pong, std::make_shared<const std::string>(event.payload));
             flushSoon();
             return true;
+        }
         case ws::ClientEvent::Kind::Close:
             lost("closed");
             closeWith(answerTo(event.code));
@@ -169,7 +173,9 @@ void WsSession::lost(std::string_view reason) {
         registered_ = false;
         lobby_.disconnect(id_, reason);
     }
-    closing_ = true;
+    stopReading_ = true;
+    std::lock_guard lock(out_);
+    refusing_ = true;
 }
 
 void WsSession::enqueue(ws::Opcode opcode, std::shared_ptr<const std::string> payload) {
@@ -180,12 +186,13 @@ void WsSession::enqueue(ws::Opcode opcode, std::shared_ptr<const std::string> pa
 }
 
 void WsSession::send(std::shared_ptr<const std::string> frame) {
-    if (closing_) return;
+    std::lock_guard lock(out_);
+    if (refusing_ || aborted_) return;
     enqueue(ws::Opcode::Text, std::move(frame));
     if (queuedBytes_ > options_.maxQueuedBytes) {
         // The client does not read: close it instead of buffering without bound. The lobby
         // is told later, never from inside its own call.
-        closing_ = true;
+        refusing_ = true;
         asio::post(socket_.get_executor(), [self = shared_from_this()] {
             self->lost("output queue full");
             self->dropQueue();
@@ -200,29 +207,32 @@ void WsSession::flushSoon() {
     // Frames queued by the handlers that run before the flush leave in the same write.
     if (flushPosted_ || writing_) return;
     flushPosted_ = true;
-    asio::post(socket_.get_executor(), [self = shared_from_this()] {
-        self->flushPosted_ = false;
-        self->flush();
-    });
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->flush(); });
 }
 
 void WsSession::flush() {
-    if (writing_ || aborted_ || queue_.empty()) return;
     boost::container::static_vector<asio::const_buffer, 2 * kFramesPerWrite> gather;
-    inFlight_ = 0;
-    for (const auto& out : queue_) {
-        if (inFlight_ == kFramesPerWrite) break;
-        gather.push_back(asio::buffer(out.header.bytes.data(), out.header.size));
-        gather.push_back(asio::buffer(*out.payload));
-        ++inFlight_;
+    {
+        std::lock_guard lock(out_);
+        flushPosted_ = false;
+        if (writing_ || aborted_ || queue_.empty()) return;
+        // Frames queued meanwhile go behind these; the ones written stay where they are.
+        inFlight_ = 0;
+        for (const auto& out : queue_) {
+            if (inFlight_ == kFramesPerWrite) break;
+            gather.push_back(asio::buffer(out.header.bytes.data(), out.header.size));
+            gather.push_back(asio::buffer(*out.payload));
+            ++inFlight_;
+        }
+        writing_ = true;
     }
-    writing_ = true;
     asio::async_write(
         socket_, gather,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
 }
 
 void WsSession::dropQueue() {
+    std::lock_guard lock(out_);
     // The frames being written stay owned until their handler has run.
     std::size_t keep = writing_ ? inFlight_ : 0;
     while (queue_.size() > keep) {
@@ -232,21 +242,27 @@ void WsSession::dropQueue() {
 }
 
 void WsSession::onWrite(beast::error_code ec) {
-    writing_ = false;
-    for (; inFlight_ > 0; --inFlight_) {
-        queuedBytes_ -= queue_.front().payload->size();
-        queue_.pop_front();
+    bool more = false, closeSent = false;
+    {
+        std::lock_guard lock(out_);
+        writing_ = false;
+        for (; inFlight_ > 0; --inFlight_) {
+            queuedBytes_ -= queue_.front().payload->size();
+            queue_.pop_front();
+        }
+        more = !queue_.empty();
+        closeSent = !more && closeQueued_;
     }
     if (ec) {
         dropQueue();
         lost(ec.message());
-        abort();
+        shut();
         return;
     }
     if (aborted_) return;
-    if (!queue_.empty()) {
+    if (more) {
         flush();
-    } else if (closeQueued_) {
+    } else if (closeSent) {
         // The close frame is out: the client hangs up, or the close timer resets it.
         boost::system::error_code ignored;
         socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
@@ -254,35 +270,54 @@ void WsSession::onWrite(beast::error_code ec) {
 }
 
 void WsSession::close() {
-    registered_ = false;
-    closeWith(ws::kPolicyViolation);
+    {
+        std::lock_guard lock(out_);
+        refusing_ = true;
+    }
+    // The lobby may call from another connection's thread; the socket is this one's.
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        self->registered_ = false;
+        self->closeWith(ws::kPolicyViolation);
+    });
 }
 
 void WsSession::closeWith(std::uint16_t code) {
-    closing_ = true;
-    if (closeQueued_ || aborted_) return;
-    enqueue(ws::Opcode::Close, std::make_shared<const std::string>(ws::closePayload(code)));
-    closeQueued_ = true;
+    stopReading_ = true;
+    {
+        std::lock_guard lock(out_);
+        refusing_ = true;
+        if (closeQueued_ || aborted_) return;
+        enqueue(ws::Opcode::Close, std::make_shared<const std::string>(ws::closePayload(code)));
+        closeQueued_ = true;
+        flushSoon();
+    }
     // A client that stopped reading would hold a pending write, and so the close, for good.
     timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options_.closeTimeoutSeconds)));
     timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
         if (!ec) self->cutOff();
     });
-    flushSoon();
 }
 
 void WsSession::cutOff() {
     // Reset rather than queue a FIN behind output the client will never read.
     beast::error_code ec;
     socket_.set_option(asio::socket_base::linger(true, 0), ec);
-    abort();
+    shut();
 }
 
 void WsSession::abort() {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->shut(); });
+}
+
+void WsSession::shut() {
     registered_ = false;
-    closing_ = true;
-    aborted_ = true;
+    stopReading_ = true;
+    {
+        std::lock_guard lock(out_);
+        refusing_ = true;
+        aborted_ = true;
+    }
     timer_.cancel();
     beast::error_code ec;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);

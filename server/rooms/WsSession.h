@@ -6,8 +6,10 @@
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/parser.hpp>
 
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/rooms/Lobby.h"
@@ -25,6 +27,7 @@ public:
     WsSession(boost::asio::ip::tcp::socket socket, Lobby& lobby, const RoomsOptions& options);
 
     void run();
+    // Send and close may be called from any thread; the rest runs on the socket's.
     void send(std::shared_ptr<const std::string> frame) override;
     void close() override;
     // Server shutdown: drop the socket without telling the lobby.
@@ -42,6 +45,7 @@ private:
     void waitRead();
     void onReadable(boost::beast::error_code ec);
     bool onEvent(const ws::ClientEvent& event);
+    // Called with out_ held.
     void enqueue(ws::Opcode opcode, std::shared_ptr<const std::string> payload);
     void flushSoon();
     void flush();
@@ -51,6 +55,7 @@ private:
     void dropQueue();
     void cutOff();
     void lost(std::string_view reason);
+    void shut();
 
     boost::asio::ip::tcp::socket socket_;
     boost::asio::steady_timer timer_;  // the handshake's, then the close's time-out
@@ -61,13 +66,17 @@ private:
     const RoomsOptions& options_;
     std::string remote_;
     Lobby::ConnId id_ = 0;
-    bool open_ = false;        // the handshake is done
-    bool registered_ = false;  // the lobby knows this connection
-    bool closing_ = false;     // nothing more is queued but the close frame
+    bool open_ = false;         // the handshake is done
+    bool registered_ = false;   // the lobby knows this connection
+    bool stopReading_ = false;  // what the client sends now is not read
+
+    // The output, shared with the threads the lobby calls from.
+    std::mutex out_;
+    bool refusing_ = false;  // no more frames but a pong or the close frame
     bool closeQueued_ = false;
     bool writing_ = false;
     bool flushPosted_ = false;
-    bool aborted_ = false;  // the socket is closed; nothing more is written
+    std::atomic<bool> aborted_ = false;  // the socket is closed; nothing more is written
     std::deque<Outgoing> queue_;
     std::size_t inFlight_ = 0;  // frames at the queue's front being written
     std::size_t queuedBytes_ = 0;
