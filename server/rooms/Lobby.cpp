@@ -8,6 +8,7 @@
 
 #include "platform/net/protocol/Protocol.h"
 #include "server/ServerLog.h"
+#include "server/rooms/RelayFrames.h"
 
 namespace ludo::server {
 
@@ -461,30 +462,25 @@ void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
         reindex(room);
         publish(room);
     }
-    json notice{{"t", forRoom ? "roomProps" : "playerProps"},
-                {"actor", conn.actor},
-                {"props", net::propsToJson(m.props)}};
-    broadcast(room, notice);
+    relay(room, std::make_shared<const std::string>(
+                    propsFrame(forRoom ? "roomProps" : "playerProps", conn.actor, m.props)));
 }
 
 void Lobby::rpc(Conn& conn, Room& room, const net::ClientMessage& m) {
-    json args = json::array();
-    for (const auto& a : m.args) args.push_back(net::valueToJson(a));
-    json message{{"t", "rpc"},
-                 {"from", conn.actor},
-                 {"time", serverTimeMs()},
-                 {"name", m.name},
-                 {"args", std::move(args)}};
     if (m.target == net::RpcTarget::One) {
         RoomMember* target = room.member(m.actor);
         if (!target || !target->active) {
             error(conn, m.op, "noSuchMember", "no active member with that number");
             return;
         }
-        send(conns_.at(target->conn), message);
+        conns_.at(target->conn)
+            .peer->send(std::make_shared<const std::string>(
+                rpcFrame(conn.actor, serverTimeMs(), m.name, m.args)));
         return;
     }
-    broadcast(room, message, m.target == net::RpcTarget::Others ? conn.actor : 0);
+    relay(room,
+          std::make_shared<const std::string>(rpcFrame(conn.actor, serverTimeMs(), m.name, m.args)),
+          m.target == net::RpcTarget::Others ? conn.actor : 0);
 }
 
 void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m) {
@@ -592,7 +588,10 @@ void Lobby::send(Conn& conn, const json& message) {
 }
 
 void Lobby::broadcast(Room& room, const json& message, int exceptActor) {
-    auto shared = frame(message);
+    relay(room, frame(message), exceptActor);
+}
+
+void Lobby::relay(Room& room, const std::shared_ptr<const std::string>& shared, int exceptActor) {
     for (const auto& m : room.members) {
         if (!m.active || m.actor == exceptActor) continue;
         auto it = conns_.find(m.conn);

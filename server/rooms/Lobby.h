@@ -103,6 +103,8 @@ private:
 
     void send(Conn& conn, const nlohmann::json& message);
     void broadcast(Room& room, const nlohmann::json& message, int exceptActor = 0);
+    // One frame, shared by every member's queue.
+    void relay(Room& room, const std::shared_ptr<const std::string>& frame, int exceptActor = 0);
     void error(Conn& conn, std::string_view op, std::string_view code, std::string_view text);
     // Refusals are answered and logged, never silently dropped.
     void refuse(Conn& conn, std::string_view op, std::string_view code, std::string_view text);
