@@ -121,7 +121,26 @@ private:
     // still holds any.
     bool expireInRoom(Room& room, double now);
 
-    mutable std::mutex mutex_;
+    // The turns are short: a waiter spins a moment before it sleeps.
+    class TurnLock {
+    public:
+        void lock() {
+            for (int spins = 0; spins < 256; ++spins) {
+                if (mutex_.try_lock()) return;
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+            mutex_.lock();
+        }
+        void unlock() {
+            mutex_.unlock();
+        }
+
+    private:
+        std::mutex mutex_;
+    };
+    mutable TurnLock mutex_;
     RoomsOptions options_;
     Now now_;
     double start_;

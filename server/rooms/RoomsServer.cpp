@@ -94,7 +94,10 @@ struct RoomsServer::Impl {
             std::chrono::duration<double>(seconds)));
         timer.async_wait([this](boost::system::error_code ec) {
             if (ec) return;
-            lobby.tick();
+            {
+                WsSession::DeferredFlushes deferred;
+                lobby.tick();
+            }
             tick();
         });
     }

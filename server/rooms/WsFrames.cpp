@@ -17,6 +17,21 @@ std::uint64_t bigEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
+// Eight bytes at a time: the mask repeats every four, so a word holds it twice.
+void unmask(char* payload, std::size_t size, const unsigned char* mask) {
+    std::uint32_t quad;
+    std::memcpy(&quad, mask, 4);
+    const std::uint64_t word = (std::uint64_t{quad} << 32) | quad;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, payload + i, 8);
+        chunk ^= word;
+        std::memcpy(payload + i, &chunk, 8);
+    }
+    for (; i < size; ++i) payload[i] = static_cast<char>(payload[i] ^ mask[i % 4]);
+}
+
 bool isControl(unsigned opcode) {
     return (opcode & 0x8) != 0;
 }
@@ -52,6 +67,15 @@ bool isValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
+        // Runs of ASCII, eight bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            if ((chunk & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -156,8 +180,7 @@ std::size_t ClientFrameReader::parse(char* data, std::size_t size,
         if (available - header < length) break;
         char* payload = data + used + header;
         const unsigned char* mask = frame + header - 4;
-        for (std::size_t i = 0; i < length; ++i)
-            payload[i] = static_cast<char>(payload[i] ^ mask[i % 4]);
+        unmask(payload, static_cast<std::size_t>(length), mask);
         used += header + static_cast<std::size_t>(length);
         std::string_view body(payload, static_cast<std::size_t>(length));
 

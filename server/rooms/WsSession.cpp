@@ -43,7 +43,20 @@ std::uint16_t answerTo(std::uint16_t code) {
     return code >= 1000 && code < 5000 ? code : std::uint16_t{ws::kNormalClosure};
 }
 
+thread_local std::vector<std::shared_ptr<WsSession>>* deferredFlushes = nullptr;
+
 }  // namespace
+
+WsSession::DeferredFlushes::DeferredFlushes() : outermost_(deferredFlushes == nullptr) {
+    if (outermost_) deferredFlushes = &sessions_;
+}
+
+WsSession::DeferredFlushes::~DeferredFlushes() {
+    if (!outermost_) return;
+    deferredFlushes = nullptr;
+    for (auto& session : sessions_)
+        asio::post(session->socket_.get_executor(), [session] { session->flush(); });
+}
 
 WsSession::WsSession(asio::ip::tcp::socket socket, Lobby& lobby, const RoomsOptions& options)
     : socket_(std::move(socket)),
@@ -98,7 +111,10 @@ void WsSession::onAccept(beast::error_code ec) {
     socket_.non_blocking(true, ignored);
     // The lobby may refuse the connection at once, closing it from inside connect().
     registered_ = true;
-    id_ = lobby_.connect(*this, remote_);
+    {
+        DeferredFlushes deferred;
+        id_ = lobby_.connect(*this, remote_);
+    }
     // Bytes the client sent right behind its handshake.
     if (auto early = handshakeBuffer_.data(); early.size() > 0 && !stopReading_) {
         std::string bytes(static_cast<const char*>(early.data()), early.size());
@@ -147,7 +163,10 @@ bool WsSession::onEvent(const ws::ClientEvent& event) {
     switch (event.kind) {
         case ws::ClientEvent::Kind::Message:
             if (!registered_) return false;
-            lobby_.receive(id_, event.payload);
+            {
+                DeferredFlushes deferred;
+                lobby_.receive(id_, event.payload);
+            }
             return !stopReading_;
         case ws::ClientEvent::Kind::Ping: {
             std::lock_guard lock(out_);
@@ -171,6 +190,7 @@ bool WsSession::onEvent(const ws::ClientEvent& event) {
 void WsSession::lost(std::string_view reason) {
     if (registered_) {
         registered_ = false;
+        DeferredFlushes deferred;
         lobby_.disconnect(id_, reason);
     }
     stopReading_ = true;
@@ -207,6 +227,10 @@ void WsSession::flushSoon() {
     // Frames queued by the handlers that run before the flush leave in the same write.
     if (flushPosted_ || writing_) return;
     flushPosted_ = true;
+    if (deferredFlushes) {
+        deferredFlushes->push_back(shared_from_this());
+        return;
+    }
     asio::post(socket_.get_executor(), [self = shared_from_this()] { self->flush(); });
 }
 

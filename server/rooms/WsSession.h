@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/rooms/Lobby.h"
 #include "server/rooms/Peer.h"
@@ -32,6 +33,20 @@ public:
     void close() override;
     // Server shutdown: drop the socket without telling the lobby.
     void abort();
+
+    // While one is alive on a thread, the flushes that frames queued from it ask for are
+    // posted when it ends: a thread in the lobby's turn wakes no other thread during it.
+    class DeferredFlushes {
+    public:
+        DeferredFlushes();
+        ~DeferredFlushes();
+        DeferredFlushes(const DeferredFlushes&) = delete;
+        DeferredFlushes& operator=(const DeferredFlushes&) = delete;
+
+    private:
+        std::vector<std::shared_ptr<WsSession>> sessions_;
+        bool outermost_;
+    };
 
 private:
     struct Outgoing {

@@ -61,7 +61,8 @@ Seen readAll(std::string bytes, std::size_t maxMessage = 1000, std::size_t chunk
 }
 
 TEST(WsFrames, MessagesSurviveAnySplitAndControlFramesBetweenFragments) {
-    const std::string big(300, 'b');
+    const std::string big =
+        std::string(300, 'b') + "\xc3\xa9\xf0\x9f\x8e\xb2" + std::string(9, 'c');
     const std::string stream = clientFrame(0x81, R"({"t":"ping"})") + clientFrame(0x01, "hel") +
                                clientFrame(0x89, "p1") + clientFrame(0x80, "lo") +
                                clientFrame(0x8A, "unsolicited") + clientFrame(0x81, big) +
@@ -89,6 +90,8 @@ TEST(WsFrames, BrokenStreamsFailWithTheirCloseCode) {
         {"one-byte close", clientFrame(0x88, "x"), kProtocolError},
         {"bad UTF-8", clientFrame(0x81, "\xC0\xAF"), kInvalidPayload},
         {"surrogate", clientFrame(0x81, "\xED\xA0\x80"), kInvalidPayload},
+        {"bad UTF-8 behind ASCII", clientFrame(0x81, std::string(13, 'a') + "\xC0\xAF"),
+         kInvalidPayload},
         {"too big", clientFrame(0x81, std::string(1001, 'x')), kMessageTooBig},
         {"too big once joined",
          clientFrame(0x01, std::string(600, 'x')) + clientFrame(0x80, std::string(600, 'x')),
