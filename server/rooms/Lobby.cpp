@@ -621,6 +621,12 @@ void Lobby::closeConn(ConnId id, std::string_view code, std::string_view text) {
     peer->close();
 }
 
+void Lobby::forgetConnections() {
+    std::lock_guard lock(mutex_);
+    conns_.clear();
+    userConns_.clear();
+}
+
 void Lobby::disconnect(ConnId id, std::string_view reason) {
     std::lock_guard lock(mutex_);
     drop(id, reason);

@@ -44,6 +44,8 @@ public:
     void disconnect(ConnId id, std::string_view reason);
     // Heartbeat time-outs, member time-to-live, removal of empty rooms.
     void tick();
+    // Server shutdown: no peer is called again, whatever its connection reports later.
+    void forgetConnections();
 
     std::size_t connectionCount() const;
     std::size_t roomCount() const;

@@ -161,6 +161,9 @@ void RoomsServer::stop() {
     impl_->acceptPause.cancel();
     impl_->timer.cancel();
     if (impl_->directory) impl_->directory->stop();
+    // Connections on other threads may still report a loss before their abort runs: the
+    // lobby must not call the peers that are going away.
+    impl_->lobby.forgetConnections();
     for (auto& weak : impl_->sessions)
         if (auto session = weak.lock()) session->abort();
     impl_->sessions.clear();

@@ -165,6 +165,21 @@ TEST_F(LobbyTest, HeartbeatRunsFromTheLastMessageHoweverLongTheConnectionLived) 
     EXPECT_EQ(a.peer.last("error").value("code", ""), "timeout");
 }
 
+TEST_F(LobbyTest, AfterShutdownNoPeerIsCalledWhateverTheConnectionsReport) {
+    Client& a = joinRoom("r");
+    Client& b = joinRoom("r");
+    const std::size_t seenByB = b.peer.inbox.size();
+    lobby().forgetConnections();
+    // Peers may be gone by now: a loss, a message or a time-out must not reach them.
+    lobby().disconnect(a.id, "network");
+    lobby().receive(b.id, json{{"t", "ping"}}.dump());
+    now += 60;
+    lobby().tick();
+    EXPECT_EQ(b.peer.inbox.size(), seenByB);
+    EXPECT_FALSE(b.peer.closed);
+    EXPECT_EQ(lobby().connectionCount(), 0u);
+}
+
 TEST_F(LobbyTest, DroppedMemberKeepsItsPlaceForItsTimeToLive) {
     struct Case {
         std::int64_t ttlMs;
