@@ -17,6 +17,11 @@ using nlohmann::json;
 
 namespace {
 
+// The application of a connection, without its game version.
+std::string_view appOf(const std::string& appAndVersion) {
+    return std::string_view(appAndVersion).substr(0, appAndVersion.find('\x1f'));
+}
+
 std::string roomKey(const std::string& app, const std::string& name) {
     return app + '\x1f' + name;
 }
@@ -71,6 +76,10 @@ void Lobby::receive(ConnId id, std::string_view text) {
     // Parsing needs nothing of the lobby's state, so connections parse side by side.
     const bool tooLarge = text.size() > options_.maxMessageBytes;
     auto parsed = tooLarge ? net::ParseResult{} : net::parseClientMessage(text);
+    bool limited = false;
+    if (parsed.message && parsed.message->kind == ClientKind::Rpc &&
+        callShared(id, *parsed.message, limited))
+        return;
     std::lock_guard lock(mutex_);
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
@@ -82,7 +91,7 @@ void Lobby::receive(ConnId id, std::string_view text) {
                   "message exceeds " + std::to_string(options_.maxMessageBytes) + " bytes");
         return;
     }
-    if (!conn.limiter.allow(now)) {
+    if (limited || !conn.limiter.allow(now)) {
         closeConn(id, "rateLimited", "too many messages");
         return;
     }
@@ -91,6 +100,28 @@ void Lobby::receive(ConnId id, std::string_view text) {
         return;
     }
     handle(id, conn, *parsed.message);
+}
+
+bool Lobby::callShared(ConnId id, const net::ClientMessage& m, bool& limited) {
+    std::shared_lock lock(mutex_);
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return true;
+    Conn& conn = it->second;
+    Room* room = roomOf(conn);
+    if (!conn.welcomed || !room) return false;
+    double now = now_();
+    conn.lastSeen = now;
+    if (!conn.limiter.allow(now)) {
+        limited = true;
+        return false;
+    }
+    if (auto refusal = options_.callPolicy.refusal(appOf(conn.app), *room, conn.actor, m)) {
+        refuse(conn, m.op, refusal->code, refusal->message);
+        return true;
+    }
+    std::lock_guard turn(room->relayTurn);
+    rpc(conn, *room, m);
+    return true;
 }
 
 void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
@@ -130,8 +161,7 @@ void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
         refuse(conn, m.op, "notInRoom", "join a room first");
         return;
     }
-    const std::string_view app = std::string_view(conn.app).substr(0, conn.app.find('\x1f'));
-    if (auto refusal = options_.callPolicy.refusal(app, *room, conn.actor, m)) {
+    if (auto refusal = options_.callPolicy.refusal(appOf(conn.app), *room, conn.actor, m)) {
         refuse(conn, m.op, refusal->code, refusal->message);
         return;
     }

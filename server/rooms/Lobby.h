@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,10 @@ private:
     void leaveRoom(Conn& conn, bool keepPlace);
     void setProps(Conn& conn, Room& room, const net::ClientMessage& m);
     void rpc(Conn& conn, Room& room, const net::ClientMessage& m);
+    // A remote call changes nothing in the lobby but its caller's heartbeat and tokens,
+    // which only the caller's own connection touches, so calls share the turn. False when
+    // the call needs the turn alone (to be refused and closed); `limited`: for its rate.
+    bool callShared(ConnId id, const net::ClientMessage& m, bool& limited);
     void masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m);
 
     // Cross-node steps; each answers the client itself when it returns false.
@@ -123,24 +128,31 @@ private:
     // still holds any.
     bool expireInRoom(Room& room, double now);
 
-    // The turns are short: a waiter spins a moment before it sleeps.
+    // The turns are short: a waiter spins a moment before it sleeps. Remote calls share
+    // their turn (see callShared); everything else takes it alone.
     class TurnLock {
     public:
         void lock() {
+            spinThen([this] { return mutex_.try_lock(); }, [this] { mutex_.lock(); });
+        }
+        void unlock() { mutex_.unlock(); }
+        void lock_shared() {
+            spinThen([this] { return mutex_.try_lock_shared(); }, [this] { mutex_.lock_shared(); });
+        }
+        void unlock_shared() { mutex_.unlock_shared(); }
+
+    private:
+        template <typename Try, typename Wait>
+        static void spinThen(Try attempt, Wait wait) {
             for (int spins = 0; spins < 256; ++spins) {
-                if (mutex_.try_lock()) return;
+                if (attempt()) return;
 #if defined(__x86_64__) || defined(__i386__)
                 __builtin_ia32_pause();
 #endif
             }
-            mutex_.lock();
+            wait();
         }
-        void unlock() {
-            mutex_.unlock();
-        }
-
-    private:
-        std::mutex mutex_;
+        std::shared_mutex mutex_;
     };
     mutable TurnLock mutex_;
     RoomsOptions options_;

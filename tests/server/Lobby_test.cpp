@@ -219,15 +219,26 @@ TEST_F(LobbyTest, LeavingForGoodEmptiesTheRoomAtOnce) {
 }
 
 TEST_F(LobbyTest, RateLimitAllowsTheBurstThenClosesAndRefillsOverTime) {
-    Client& a = connect();
-    for (int i = 0; i < 19; ++i) say(a, {{"t", "ping"}});  // hello used one token
-    EXPECT_FALSE(a.peer.closed);
-    now += 0.1;  // one token back
-    say(a, {{"t", "ping"}});
-    EXPECT_FALSE(a.peer.closed);
-    say(a, {{"t", "ping"}});
-    EXPECT_TRUE(a.peer.closed);
-    EXPECT_EQ(a.peer.last("error").value("code", ""), "rateLimited");
+    // Remote calls in a room take a path of their own; they count against the same bucket.
+    const json call{{"t", "rpc"}, {"name", "Step"}, {"target", "others"}, {"args", json::array()}};
+    for (bool inRoom : {false, true}) {
+        SCOPED_TRACE(inRoom);
+        Client& a = inRoom ? joinRoom("rated") : connect();
+        Client* other = inRoom ? &joinRoom("rated") : nullptr;
+        const json message = inRoom ? call : json{{"t", "ping"}};
+        const int used = inRoom ? 2 : 1;  // hello, and the join
+        for (int i = used; i < 20; ++i) say(a, message);
+        EXPECT_FALSE(a.peer.closed);
+        now += 0.1;  // one token back
+        say(a, message);
+        EXPECT_FALSE(a.peer.closed);
+        say(a, message);
+        EXPECT_TRUE(a.peer.closed);
+        EXPECT_EQ(a.peer.last("error").value("code", ""), "rateLimited");
+        if (other) {
+            EXPECT_EQ(other->peer.count("rpc"), 20 - used + 1);
+        }
+    }
 }
 
 TEST_F(LobbyTest, PropertyLimitsRefuseTheWholeUpdate) {
