@@ -5,6 +5,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <list>
@@ -60,9 +62,7 @@ struct RoomsServer::Impl {
     }
 
     void accept() {
-        asio::io_context& context = nextContext();
-        acceptor.async_accept(context, [this, &context](boost::system::error_code ec,
-                                                        tcp::socket socket) {
+        acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
             if (stopped) return;
             if (ec) {
                 if (ec == asio::error::operation_aborted) return;
@@ -78,6 +78,11 @@ struct RoomsServer::Impl {
             }
             boost::system::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
+            // Accepted here, the socket moves to its thread: a pending accept never refers to
+            // another thread's context, which may be gone before this one.
+            asio::io_context& context = nextContext();
+            if (&context != &io) socket = handOver(std::move(socket), context);
+            if (!socket.is_open()) return accept();
             auto session = std::make_shared<WsSession>(std::move(socket), lobby, this->options);
             sessions.push_back(session);
             asio::post(context, [session] { session->run(); });
@@ -86,6 +91,18 @@ struct RoomsServer::Impl {
             }
             accept();
         });
+    }
+
+    static tcp::socket handOver(tcp::socket socket, asio::io_context& context) {
+        boost::system::error_code ec;
+        auto protocol = socket.local_endpoint(ec).protocol();
+        if (ec) return tcp::socket(context);
+        auto handle = socket.release(ec);
+        if (ec) return tcp::socket(context);
+        tcp::socket moved(context);
+        moved.assign(protocol, handle, ec);
+        if (ec) ::close(handle);
+        return moved;
     }
 
     void tick() {
