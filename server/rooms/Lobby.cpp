@@ -8,6 +8,7 @@
 
 #include "platform/net/protocol/Protocol.h"
 #include "server/ServerLog.h"
+#include "server/rooms/RelayFrames.h"
 
 namespace ludo::server {
 
@@ -15,6 +16,11 @@ using net::ClientKind;
 using nlohmann::json;
 
 namespace {
+
+// The application of a connection, without its game version.
+std::string_view appOf(const std::string& appAndVersion) {
+    return std::string_view(appAndVersion).substr(0, appAndVersion.find('\x1f'));
+}
 
 std::string roomKey(const std::string& app, const std::string& name) {
     return app + '\x1f' + name;
@@ -32,21 +38,34 @@ Lobby::Lobby(RoomsOptions options, Now now, ClusterDirectory* cluster)
     : options_(options),
       now_(std::move(now)),
       start_(now_()),
+      silenceSlotSeconds_(std::min(options_.heartbeatTimeoutSeconds / 8, 0.25)),
       quotas_(options_),
       users_(options_.usersFile, options_.usersExpiryDays),
       cluster_(cluster) {}
+
+std::size_t Lobby::connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return conns_.size();
+}
+
+std::size_t Lobby::roomCount() const {
+    std::lock_guard lock(mutex_);
+    return rooms_.size();
+}
 
 std::int64_t Lobby::serverTimeMs() const {
     return static_cast<std::int64_t>(std::llround((now_() - start_) * 1000));
 }
 
 Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
+    std::lock_guard lock(mutex_);
     ConnId id = nextId_++;
     double now = now_();
     conns_.emplace(id,
                    Conn(peer, std::move(remote),
                         MessageBucket(options_.rateLimitPerSecond, options_.rateBurst, now), now));
     Conn& conn = conns_.at(id);
+    watchSilence(id, now);
     logInfo("connect", {{"conn", id}, {"remote", conn.remote}});
     if (!quotas_.openConnection(conn.address))
         closeConn(id, "addressBusy", "too many connections from this address");
@@ -54,26 +73,55 @@ Lobby::ConnId Lobby::connect(Peer& peer, std::string remote) {
 }
 
 void Lobby::receive(ConnId id, std::string_view text) {
+    // Parsing needs nothing of the lobby's state, so connections parse side by side.
+    const bool tooLarge = text.size() > options_.maxMessageBytes;
+    auto parsed = tooLarge ? net::ParseResult{} : net::parseClientMessage(text);
+    bool limited = false;
+    if (parsed.message && parsed.message->kind == ClientKind::Rpc &&
+        callShared(id, *parsed.message, limited))
+        return;
+    std::lock_guard lock(mutex_);
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
     Conn& conn = it->second;
     double now = now_();
     conn.lastSeen = now;
-    if (text.size() > options_.maxMessageBytes) {
+    if (tooLarge) {
         closeConn(id, "tooLarge",
                   "message exceeds " + std::to_string(options_.maxMessageBytes) + " bytes");
         return;
     }
-    if (!conn.limiter.allow(now)) {
+    if (limited || !conn.limiter.allow(now)) {
         closeConn(id, "rateLimited", "too many messages");
         return;
     }
-    auto parsed = net::parseClientMessage(text);
     if (!parsed.message) {
         closeConn(id, "malformed", parsed.error);
         return;
     }
     handle(id, conn, *parsed.message);
+}
+
+bool Lobby::callShared(ConnId id, const net::ClientMessage& m, bool& limited) {
+    std::shared_lock lock(mutex_);
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return true;
+    Conn& conn = it->second;
+    Room* room = roomOf(conn);
+    if (!conn.welcomed || !room) return false;
+    double now = now_();
+    conn.lastSeen = now;
+    if (!conn.limiter.allow(now)) {
+        limited = true;
+        return false;
+    }
+    if (auto refusal = options_.callPolicy.refusal(appOf(conn.app), *room, conn.actor, m)) {
+        refuse(conn, m.op, refusal->code, refusal->message);
+        return true;
+    }
+    std::lock_guard turn(room->relayTurn);
+    rpc(conn, *room, m);
+    return true;
 }
 
 void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
@@ -113,8 +161,7 @@ void Lobby::handle(ConnId id, Conn& conn, net::ClientMessage& m) {
         refuse(conn, m.op, "notInRoom", "join a room first");
         return;
     }
-    const std::string_view app = std::string_view(conn.app).substr(0, conn.app.find('\x1f'));
-    if (auto refusal = options_.callPolicy.refusal(app, *room, conn.actor, m)) {
+    if (auto refusal = options_.callPolicy.refusal(appOf(conn.app), *room, conn.actor, m)) {
         refuse(conn, m.op, refusal->code, refusal->message);
         return;
     }
@@ -375,6 +422,7 @@ void Lobby::removeMember(Room& room, int actor, bool keepPlace) {
         member->active = false;
         member->conn = 0;
         member->inactiveSince = now_();
+        watched_.insert(roomKey(room.app, room.name));
     } else {
         std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
         reindex(room);
@@ -402,6 +450,7 @@ void Lobby::eraseRoom(const std::string& key, std::string_view why) {
     for (const auto& [user, reservation] : room.expected) quotas_.released(reservation.by, 1);
     quotas_.roomRemoved(room.creator, room.creatorAddress, room.propsBytes);
     openRooms_.remove(key);
+    watched_.erase(key);
     if (cluster_) cluster_->removeRoom(key);
     rooms_.erase(it);
 }
@@ -410,50 +459,58 @@ void Lobby::setProps(Conn& conn, Room& room, const net::ClientMessage& m) {
     bool forRoom = m.kind == ClientKind::SetRoomProps;
     RoomMember* member = room.member(conn.actor);
     if (!member) return;
-    net::Props merged = forRoom ? room.props : member->props;
-    for (const auto& [k, v] : m.props) merged[k] = v;
-    if (!propsWithinLimits(merged, forRoom ? options_.maxRoomProps : options_.maxPlayerProps,
-                           forRoom ? options_.maxRoomPropsBytes : options_.maxPlayerPropsBytes)) {
+    net::Props& target = forRoom ? room.props : member->props;
+    // The limits are checked on what the merge would hold, without making it.
+    std::size_t count = target.size();
+    std::size_t bytes = forRoom ? room.propsBytes : propsBytes(target);
+    bool lobbyVisible = false;
+    for (const auto& [k, v] : m.props) {
+        auto it = target.find(k);
+        if (it == target.end()) {
+            ++count;
+            bytes += k.size() + net::valueSize(v);
+        } else {
+            bytes = bytes - net::valueSize(it->second) + net::valueSize(v);
+        }
+        lobbyVisible = lobbyVisible || (forRoom && room.lobbyKeys.count(k) != 0);
+    }
+    if (count > (forRoom ? options_.maxRoomProps : options_.maxPlayerProps) ||
+        bytes > (forRoom ? options_.maxRoomPropsBytes : options_.maxPlayerPropsBytes)) {
         refuse(conn, m.op, "propsLimit", "properties exceed the limits");
         return;
     }
     if (forRoom) {
-        const std::size_t bytes = propsBytes(merged);
         if (!quotas_.resizeRoom(room.creatorAddress, room.propsBytes, bytes)) {
             refuse(conn, m.op, "propsLimit", "the room's creator holds as many bytes as it may");
             return;
         }
         room.propsBytes = bytes;
     }
-    (forRoom ? room.props : member->props) = std::move(merged);
-    if (forRoom) reindex(room);
-    if (forRoom && std::any_of(m.props.begin(), m.props.end(),
-                               [&](const auto& p) { return room.lobbyKeys.count(p.first) != 0; }))
+    for (const auto& [k, v] : m.props) target.insert_or_assign(k, v);
+    // Only lobby-visible properties change what matchmaking and other nodes see.
+    if (lobbyVisible) {
+        reindex(room);
         publish(room);
-    json notice{{"t", forRoom ? "roomProps" : "playerProps"},
-                {"actor", conn.actor},
-                {"props", net::propsToJson(m.props)}};
-    broadcast(room, notice);
+    }
+    relay(room, std::make_shared<const std::string>(
+                    propsFrame(forRoom ? "roomProps" : "playerProps", conn.actor, m.props)));
 }
 
 void Lobby::rpc(Conn& conn, Room& room, const net::ClientMessage& m) {
-    json args = json::array();
-    for (const auto& a : m.args) args.push_back(net::valueToJson(a));
-    json message{{"t", "rpc"},
-                 {"from", conn.actor},
-                 {"time", serverTimeMs()},
-                 {"name", m.name},
-                 {"args", std::move(args)}};
     if (m.target == net::RpcTarget::One) {
         RoomMember* target = room.member(m.actor);
         if (!target || !target->active) {
             error(conn, m.op, "noSuchMember", "no active member with that number");
             return;
         }
-        send(conns_.at(target->conn), message);
+        conns_.at(target->conn)
+            .peer->send(std::make_shared<const std::string>(
+                rpcFrame(conn.actor, serverTimeMs(), m.name, m.args)));
         return;
     }
-    broadcast(room, message, m.target == net::RpcTarget::Others ? conn.actor : 0);
+    relay(room,
+          std::make_shared<const std::string>(rpcFrame(conn.actor, serverTimeMs(), m.name, m.args)),
+          m.target == net::RpcTarget::Others ? conn.actor : 0);
 }
 
 void Lobby::masterOnly(ConnId id, Conn& conn, Room& room, const net::ClientMessage& m) {
@@ -528,6 +585,7 @@ bool Lobby::reserve(Conn& conn, Room& room, const std::vector<std::string>& user
         room.expected.emplace(user,
                               Reservation{conn.user, now_() + options_.reservationTtlSeconds});
     quotas_.reserved(conn.user, fresh.size());
+    if (!fresh.empty()) watched_.insert(roomKey(room.app, room.name));
     return true;
 }
 
@@ -560,7 +618,10 @@ void Lobby::send(Conn& conn, const json& message) {
 }
 
 void Lobby::broadcast(Room& room, const json& message, int exceptActor) {
-    auto shared = frame(message);
+    relay(room, frame(message), exceptActor);
+}
+
+void Lobby::relay(Room& room, const std::shared_ptr<const std::string>& shared, int exceptActor) {
     for (const auto& m : room.members) {
         if (!m.active || m.actor == exceptActor) continue;
         auto it = conns_.find(m.conn);
@@ -586,11 +647,22 @@ void Lobby::closeConn(ConnId id, std::string_view code, std::string_view text) {
     logError("closed", {{"conn", id}, {"user", conn.user}, {"code", code}, {"reason", text}});
     error(conn, "", code, text);
     Peer* peer = conn.peer;
-    disconnect(id, code);
+    drop(id, code);
     peer->close();
 }
 
+void Lobby::forgetConnections() {
+    std::lock_guard lock(mutex_);
+    conns_.clear();
+    userConns_.clear();
+}
+
 void Lobby::disconnect(ConnId id, std::string_view reason) {
+    std::lock_guard lock(mutex_);
+    drop(id, reason);
+}
+
+void Lobby::drop(ConnId id, std::string_view reason) {
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
     Conn conn = std::move(it->second);
@@ -605,35 +677,65 @@ void Lobby::disconnect(ConnId id, std::string_view reason) {
     }
 }
 
-void Lobby::tick() {
-    double now = now_();
-    std::vector<ConnId> silent;
-    for (const auto& [id, conn] : conns_)
-        if (now - conn.lastSeen > options_.heartbeatTimeoutSeconds) silent.push_back(id);
-    for (ConnId id : silent) closeConn(id, "timeout", "no heartbeat");
+void Lobby::watchSilence(ConnId id, double lastSeen) {
+    auto slot = static_cast<std::int64_t>(
+        std::floor((lastSeen + options_.heartbeatTimeoutSeconds) / silenceSlotSeconds_));
+    silenceDue_[slot + 1].push_back(id);
+}
 
+void Lobby::closeSilent(double now) {
+    // Each connection waits in the slot just after its heartbeat would run out; one that
+    // was heard from since is put in its later slot.
+    while (!silenceDue_.empty() &&
+           static_cast<double>(silenceDue_.begin()->first) * silenceSlotSeconds_ <= now) {
+        std::vector<ConnId> due = std::move(silenceDue_.begin()->second);
+        silenceDue_.erase(silenceDue_.begin());
+        for (ConnId id : due) {
+            auto it = conns_.find(id);
+            if (it == conns_.end()) continue;
+            if (now - it->second.lastSeen > options_.heartbeatTimeoutSeconds) {
+                closeConn(id, "timeout", "no heartbeat");
+            } else {
+                watchSilence(id, it->second.lastSeen);
+            }
+        }
+    }
+}
+
+bool Lobby::expireInRoom(Room& room, double now) {
+    std::vector<std::string> lapsed;
+    for (const auto& [user, reservation] : room.expected)
+        if (now >= reservation.until) lapsed.push_back(user);
+    for (const auto& user : lapsed) releaseReservation(room, user);
+    if (!lapsed.empty()) publish(room);  // other nodes see the places it frees
+    std::vector<int> expired;
+    for (const auto& m : room.members) {
+        if (!m.active && room.options.playerTtlMs > 0 &&
+            now - m.inactiveSince >= room.options.playerTtlMs / 1000.0)
+            expired.push_back(m.actor);
+    }
+    for (int actor : expired) {
+        std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
+        reindex(room);
+        broadcast(room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
+    }
+    if (!expired.empty()) publish(room);
+    return !room.expected.empty() || room.activeCount() < static_cast<int>(room.members.size());
+}
+
+void Lobby::tick() {
+    std::lock_guard lock(mutex_);
+    double now = now_();
+    closeSilent(now);
+    // Only rooms holding reservations or inactive members have anything that runs out.
     std::vector<std::string> empty;
-    for (auto& [key, room] : rooms_) {
-        std::vector<std::string> lapsed;
-        for (const auto& [user, reservation] : room->expected)
-            if (now >= reservation.until) lapsed.push_back(user);
-        for (const auto& user : lapsed) releaseReservation(*room, user);
-        if (!lapsed.empty()) publish(*room);  // other nodes see the places it frees
-        std::vector<int> expired;
-        for (const auto& m : room->members) {
-            if (!m.active && room->options.playerTtlMs > 0 &&
-                now - m.inactiveSince >= room->options.playerTtlMs / 1000.0)
-                expired.push_back(m.actor);
-        }
-        for (int actor : expired) {
-            std::erase_if(room->members, [&](const RoomMember& m) { return m.actor == actor; });
-            reindex(*room);
-            broadcast(*room, {{"t", "memberLeft"}, {"actor", actor}, {"inactive", false}});
-        }
-        if (!expired.empty()) publish(*room);
-        if (room->members.empty() || (room->activeCount() == 0 && room->emptySince >= 0 &&
-                                      now - room->emptySince >= options_.emptyRoomTtlSeconds))
-            empty.push_back(key);
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        Room& room = *rooms_.at(*it);
+        bool pending = expireInRoom(room, now);
+        if (room.members.empty() || (room.activeCount() == 0 && room.emptySince >= 0 &&
+                                     now - room.emptySince >= options_.emptyRoomTtlSeconds))
+            empty.push_back(*it);
+        it = pending ? std::next(it) : watched_.erase(it);
     }
     for (const auto& key : empty) eraseRoom(key, "expired");
     quotas_.prune(now);

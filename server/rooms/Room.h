@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct Room {
     std::string scene;
     double emptySince = -1;
     std::int64_t createdMs = 0;  // wall clock, comparable between nodes
+    // Remote calls relayed side by side take turns per room, so every member receives the
+    // room's frames in one order.
+    std::mutex relayTurn;
 
     RoomMember* member(int actor);
     RoomMember* memberByUser(const std::string& user);

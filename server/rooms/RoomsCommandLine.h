@@ -1,17 +1,34 @@
 #pragma once
 
+#include <sched.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "server/SettingRange.h"
 #include "server/rooms/RoomsOptions.h"
 
 namespace ludo::server {
 
+// The cores this process may run on (taskset narrows them).
+inline unsigned coresAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // The rooms' tunables on the ludo-server command line.
 inline void addRoomsOptions(CLI::App& app, RoomsOptions& options) {
+    options.threads = coresAvailable();
+    app.add_option("--threads", options.threads,
+                   "event-loop threads of the rooms (default: the cores this process may use)")
+        ->capture_default_str()
+        ->check(CLI::Range(1u, 256u));
     app.add_option("--heartbeat-timeout", options.heartbeatTimeoutSeconds,
                    "seconds of silence before a rooms connection is dropped")
         ->capture_default_str()

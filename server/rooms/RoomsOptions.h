@@ -43,6 +43,8 @@ struct RoomsOptions {
     std::string usersFile;
     // A user not seen for this many days is forgotten, and its line leaves the file.
     int usersExpiryDays = 365;
+    // Event-loop threads the connections are spread over; the lobby's rules are shared.
+    unsigned threads = 1;
     // Which remote calls and room properties each application's members may send.
     CallPolicy callPolicy = CallPolicy::gameDefault();
 

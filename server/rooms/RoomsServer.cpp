@@ -1,11 +1,17 @@
 #include "server/rooms/RoomsServer.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <list>
+#include <thread>
+#include <vector>
 
 #include "server/LogThrottle.h"
 #include "server/ServerLog.h"
@@ -27,6 +33,13 @@ double steadySeconds() {
 
 }  // namespace
 
+// One event-loop thread of its own for connections.
+struct Worker {
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    std::thread thread{[this] { io.run(); }};
+};
+
 struct RoomsServer::Impl {
     Impl(asio::io_context& io, std::string address, std::uint16_t port, RoomsOptions options)
         : io(io),
@@ -42,8 +55,15 @@ struct RoomsServer::Impl {
           acceptPause(io),
           timer(io) {}
 
+    // Where the next connection lives: this thread alone, or the workers in turn.
+    asio::io_context& nextContext() {
+        if (workers.empty()) return io;
+        return workers[nextWorker++ % workers.size()]->io;
+    }
+
     void accept() {
         acceptor.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+            if (stopped) return;
             if (ec) {
                 if (ec == asio::error::operation_aborted) return;
                 // Out of descriptors and the like: keep serving the others, and pause
@@ -58,14 +78,31 @@ struct RoomsServer::Impl {
             }
             boost::system::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
+            // Accepted here, the socket moves to its thread: a pending accept never refers to
+            // another thread's context, which may be gone before this one.
+            asio::io_context& context = nextContext();
+            if (&context != &io) socket = handOver(std::move(socket), context);
+            if (!socket.is_open()) return accept();
             auto session = std::make_shared<WsSession>(std::move(socket), lobby, this->options);
             sessions.push_back(session);
-            session->run();
+            asio::post(context, [session] { session->run(); });
             if (sessions.size() % 1024 == 0) {
                 sessions.remove_if([](const auto& s) { return s.expired(); });
             }
             accept();
         });
+    }
+
+    static tcp::socket handOver(tcp::socket socket, asio::io_context& context) {
+        boost::system::error_code ec;
+        auto protocol = socket.local_endpoint(ec).protocol();
+        if (ec) return tcp::socket(context);
+        auto handle = socket.release(ec);
+        if (ec) return tcp::socket(context);
+        tcp::socket moved(context);
+        moved.assign(protocol, handle, ec);
+        if (ec) ::close(handle);
+        return moved;
     }
 
     void tick() {
@@ -74,7 +111,10 @@ struct RoomsServer::Impl {
             std::chrono::duration<double>(seconds)));
         timer.async_wait([this](boost::system::error_code ec) {
             if (ec) return;
-            lobby.tick();
+            {
+                WsSession::DeferredFlushes deferred;
+                lobby.tick();
+            }
             tick();
         });
     }
@@ -90,6 +130,9 @@ struct RoomsServer::Impl {
     LogThrottle acceptLog{std::chrono::seconds(1)};
     asio::steady_timer timer;
     std::list<std::weak_ptr<WsSession>> sessions;
+    std::vector<std::unique_ptr<Worker>> workers;  // none: connections share this thread
+    std::size_t nextWorker = 0;
+    bool stopped = false;
 };
 
 RoomsServer::RoomsServer(asio::io_context& io, std::string address, std::uint16_t port,
@@ -119,21 +162,32 @@ std::uint16_t RoomsServer::start() {
         }
         impl_->directory->start(host, port, steadySeconds());
     }
+    if (impl_->options.threads > 1)
+        for (unsigned i = 0; i < impl_->options.threads; ++i)
+            impl_->workers.push_back(std::make_unique<Worker>());
     impl_->accept();
     impl_->tick();
     return bound;
 }
 
 void RoomsServer::stop() {
-    if (!impl_) return;
+    if (!impl_ || impl_->stopped) return;
+    impl_->stopped = true;
     boost::system::error_code ignored;
     impl_->acceptor.close(ignored);
     impl_->acceptPause.cancel();
     impl_->timer.cancel();
     if (impl_->directory) impl_->directory->stop();
+    // Connections on other threads may still report a loss before their abort runs: the
+    // lobby must not call the peers that are going away.
+    impl_->lobby.forgetConnections();
     for (auto& weak : impl_->sessions)
         if (auto session = weak.lock()) session->abort();
     impl_->sessions.clear();
+    // Aborted connections leave their threads nothing to do.
+    for (auto& worker : impl_->workers) worker->work.reset();
+    for (auto& worker : impl_->workers) worker->thread.join();
+    impl_->workers.clear();
 }
 
 }  // namespace ludo::server

@@ -10,7 +10,9 @@
 
 namespace ludo::server {
 
-// The realtime rooms over WebSocket on the process's one io_context.
+// The realtime rooms over WebSocket: the listener and the lobby's timer on the given
+// io_context, the connections on it too or, with options.threads above one, on that many
+// threads of their own.
 class RoomsServer {
 public:
     RoomsServer(boost::asio::io_context& io, std::string address, std::uint16_t port,

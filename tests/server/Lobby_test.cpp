@@ -153,6 +153,33 @@ TEST_F(LobbyTest, SilentMasterIsDroppedAfterHeartbeatAndTheNextMemberBecomesMast
     EXPECT_EQ(b.peer.last("master").value("actor", 0), 2);
 }
 
+TEST_F(LobbyTest, HeartbeatRunsFromTheLastMessageHoweverLongTheConnectionLived) {
+    Client& a = joinRoom("r");
+    advance(23);  // heard from all along: never due
+    EXPECT_FALSE(a.peer.closed);
+    silent.insert(&a);
+    advance(4.5);
+    EXPECT_FALSE(a.peer.closed);
+    advance(1.5);
+    EXPECT_TRUE(a.peer.closed);
+    EXPECT_EQ(a.peer.last("error").value("code", ""), "timeout");
+}
+
+TEST_F(LobbyTest, AfterShutdownNoPeerIsCalledWhateverTheConnectionsReport) {
+    Client& a = joinRoom("r");
+    Client& b = joinRoom("r");
+    const std::size_t seenByB = b.peer.inbox.size();
+    lobby().forgetConnections();
+    // Peers may be gone by now: a loss, a message or a time-out must not reach them.
+    lobby().disconnect(a.id, "network");
+    lobby().receive(b.id, json{{"t", "ping"}}.dump());
+    now += 60;
+    lobby().tick();
+    EXPECT_EQ(b.peer.inbox.size(), seenByB);
+    EXPECT_FALSE(b.peer.closed);
+    EXPECT_EQ(lobby().connectionCount(), 0u);
+}
+
 TEST_F(LobbyTest, DroppedMemberKeepsItsPlaceForItsTimeToLive) {
     struct Case {
         std::int64_t ttlMs;
@@ -192,15 +219,26 @@ TEST_F(LobbyTest, LeavingForGoodEmptiesTheRoomAtOnce) {
 }
 
 TEST_F(LobbyTest, RateLimitAllowsTheBurstThenClosesAndRefillsOverTime) {
-    Client& a = connect();
-    for (int i = 0; i < 19; ++i) say(a, {{"t", "ping"}});  // hello used one token
-    EXPECT_FALSE(a.peer.closed);
-    now += 0.1;  // one token back
-    say(a, {{"t", "ping"}});
-    EXPECT_FALSE(a.peer.closed);
-    say(a, {{"t", "ping"}});
-    EXPECT_TRUE(a.peer.closed);
-    EXPECT_EQ(a.peer.last("error").value("code", ""), "rateLimited");
+    // Remote calls in a room take a path of their own; they count against the same bucket.
+    const json call{{"t", "rpc"}, {"name", "Step"}, {"target", "others"}, {"args", json::array()}};
+    for (bool inRoom : {false, true}) {
+        SCOPED_TRACE(inRoom);
+        Client& a = inRoom ? joinRoom("rated") : connect();
+        Client* other = inRoom ? &joinRoom("rated") : nullptr;
+        const json message = inRoom ? call : json{{"t", "ping"}};
+        const int used = inRoom ? 2 : 1;  // hello, and the join
+        for (int i = used; i < 20; ++i) say(a, message);
+        EXPECT_FALSE(a.peer.closed);
+        now += 0.1;  // one token back
+        say(a, message);
+        EXPECT_FALSE(a.peer.closed);
+        say(a, message);
+        EXPECT_TRUE(a.peer.closed);
+        EXPECT_EQ(a.peer.last("error").value("code", ""), "rateLimited");
+        if (other) {
+            EXPECT_EQ(other->peer.count("rpc"), 20 - used + 1);
+        }
+    }
 }
 
 TEST_F(LobbyTest, PropertyLimitsRefuseTheWholeUpdate) {

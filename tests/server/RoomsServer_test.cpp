@@ -1,6 +1,11 @@
 // A real ludo-server over WebSocket: identities, versions, limits and the log it writes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "tests/server/RawPeer.h"
 #include "tests/support/ServerProcess.h"
 
@@ -117,6 +122,77 @@ TEST(RoomsServer, FailedHandshakesAreLoggedAtMostOncePerSecond) {
         lines += line.find("handshakeFailed") != std::string::npos;
     EXPECT_GE(lines, 1);
     EXPECT_LE(lines, 1 + static_cast<int>(seconds));
+}
+
+TEST(RoomsServer, MembersOnDifferentThreadsRelayInOrderAndStayInTheirRooms) {
+    // Connections go to the threads in turn, so each room's four members sit on four threads.
+    ServerProcess server({"--threads", "4", "--rooms-rate-burst", "100"});
+    constexpr int kRooms = 2, kSeats = 4, kCalls = 80;
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < kRooms * kSeats; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(server.port()));
+        peers.back()->hello();
+    }
+    std::vector<int> actors;
+    for (int i = 0; i < kRooms * kSeats; ++i) {
+        peers[i]->send({{"t", "joinOrCreate"},
+                        {"room", "T" + std::to_string(i % kRooms)},
+                        {"options", {{"max", kSeats}}}});
+        actors.push_back(peers[i]->waitFor("joined").value("actor", 0));
+        ASSERT_GT(actors.back(), 0);
+    }
+    // Every member calls at once, each from a thread of its own.
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kRooms * kSeats; ++i)
+        callers.emplace_back([&, i] {
+            for (int k = 0; k < kCalls; ++k)
+                peers[i]->send({{"t", "rpc"},
+                                {"name", "Step"},
+                                {"target", "others"},
+                                {"args", json::array({json{{"i", i * 1000 + k}}})}});
+        });
+    for (auto& caller : callers) caller.join();
+    peers[0]->send({{"t", "setRoomProps"}, {"props", {{"turn", {{"i", 3}}}}}});
+    // Every member sees the calls of its room in one order: (sender, value) as they came.
+    std::vector<std::vector<std::pair<int, int>>> seen(kRooms * kSeats);
+    for (int i = 0; i < kRooms * kSeats; ++i) {
+        SCOPED_TRACE(i);
+        std::map<int, std::vector<int>> bySender;  // sender's member number -> its values
+        bool sawProps = false;
+        for (const auto& m : peers[i]->drain(0.5)) {
+            if (m.value("t", "") == "rpc") {
+                int value = m["args"][0].value("i", -1);
+                EXPECT_EQ(value / 1000 % kRooms, i % kRooms) << "a call of another room";
+                bySender[m.value("from", 0)].push_back(value % 1000);
+                seen[i].emplace_back(m.value("from", 0), value);
+            }
+            sawProps = sawProps ||
+                       (m.value("t", "") == "roomProps" && m["props"]["turn"].value("i", 0) == 3);
+        }
+        ASSERT_EQ(bySender.size(), static_cast<std::size_t>(kSeats - 1));
+        for (const auto& [from, values] : bySender) {
+            EXPECT_NE(from, actors[i]);
+            std::vector<int> inOrder(kCalls);
+            for (int k = 0; k < kCalls; ++k) inOrder[k] = k;
+            EXPECT_EQ(values, inOrder) << "from " << from;
+        }
+        EXPECT_EQ(sawProps, i % kRooms == 0);
+    }
+    for (int i = 0; i < kRooms * kSeats; ++i)
+        for (int j = i + kRooms; j < kRooms * kSeats; j += kRooms) {
+            auto common = [&](int who) {
+                std::vector<std::pair<int, int>> calls;
+                for (const auto& call : seen[who])
+                    if (call.first != actors[i] && call.first != actors[j]) calls.push_back(call);
+                return calls;
+            };
+            EXPECT_EQ(common(i), common(j)) << "members " << i << " and " << j;
+        }
+    // The master's kick reaches a member on another thread, and its room hears of it.
+    peers[0]->send({{"t", "kick"}, {"actor", actors[2]}});
+    EXPECT_EQ(peers[2]->waitFor("error").value("code", ""), "kicked");
+    EXPECT_TRUE(peers[2]->closedWithin(2));
+    EXPECT_EQ(peers[4]->waitFor("memberLeft").value("actor", 0), actors[2]);
 }
 
 TEST(RoomsServer, RefusedMasterRequestIsAnsweredAndLogged) {

@@ -21,12 +21,20 @@ int runServer(std::vector<std::string> args, std::string& output) {
 
 TEST(ServerCommandLine, SettingsOutOfRangeAreRefusedWithStatusTwo) {
     const std::vector<std::vector<std::string>> refused = {
-        {"--heartbeat-timeout", "0"},   {"--heartbeat-timeout", "-1"},
-        {"--heartbeat-timeout", "nan"}, {"--rooms-rate-limit", "0"},
-        {"--rooms-rate-limit", "-5"},   {"--empty-room-ttl", "-1"},
-        {"--ticket-lifetime", "0"},     {"--backend-rate-burst", "inf"},
-        {"--address", "nonsense"},      {"--rooms-connections-per-address", "0"},
-        {"--reservation-ttl", "0"},     {"--backend-new-accounts-per-minute", "0"},
+        {"--heartbeat-timeout", "0"},
+        {"--heartbeat-timeout", "-1"},
+        {"--heartbeat-timeout", "nan"},
+        {"--rooms-rate-limit", "0"},
+        {"--rooms-rate-limit", "-5"},
+        {"--empty-room-ttl", "-1"},
+        {"--ticket-lifetime", "0"},
+        {"--backend-rate-burst", "inf"},
+        {"--address", "nonsense"},
+        {"--rooms-connections-per-address", "0"},
+        {"--reservation-ttl", "0"},
+        {"--backend-new-accounts-per-minute", "0"},
+        {"--threads", "0"},
+        {"--threads", "many"},
     };
     for (const auto& args : refused) {
         SCOPED_TRACE(args[0] + " " + args[1]);

@@ -89,5 +89,28 @@ TEST_F(WsSessionTest, CloseOfAClientThatStoppedReadingEndsWithinTheCloseTimeout)
     EXPECT_TRUE(clientCutOff());
 }
 
+TEST_F(WsSessionTest, FramesQueuedTogetherArriveInOrderAndPingsAreAnswered) {
+    open();
+    bool ponged = false;
+    client_.control_callback([&](boost::beast::websocket::frame_type kind, std::string_view data) {
+        ponged = ponged || (kind == boost::beast::websocket::frame_type::pong && data == "hb");
+    });
+    client_.ping("hb");
+    serve(0.05);
+    for (std::size_t size : {3, 200, 70000}) send(size);
+    serve(0.1);
+    std::thread reader([&] {
+        for (std::size_t size : {3, 200, 70000}) {
+            boost::beast::flat_buffer buffer;
+            client_.read(buffer);
+            EXPECT_EQ(buffer.size(), size);
+            EXPECT_TRUE(client_.got_text());
+        }
+    });
+    serve(0.2);
+    reader.join();
+    EXPECT_TRUE(ponged);
+}
+
 }  // namespace
 }  // namespace ludo::server
