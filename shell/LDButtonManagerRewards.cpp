@@ -215,7 +215,7 @@ void LDButtonManager::ShowPopupShop() {
 
 void LDButtonManager::ClosePopupShop() {
     LDPopupShopManager* shop =
-        PopupMenuController != nullptr ? PopupMenuController->PopupShop : nullptr;
+        PopupMenuController != nullptr ? PopupMenuController->PopupShop.get() : nullptr;
     if (shop != nullptr && shop->IsOpen()) shop->Close();
 }
 

@@ -139,7 +139,7 @@ TEST_F(ScreenLayout, TheScreensEmojiPickerSendsABubbleToThePersonsSeat) {
     ASSERT_NE(screen, nullptr);
     runner_->runFor(1);
     LDGameLogicController* game = screen->GetGameLogicController();
-    LDPopupChatEmoji* picker = game->PopupGameController->PopupChatEmoji;
+    LDPopupChatEmoji* picker = game->PopupGameController->PopupChatEmoji.get();
     ASSERT_EQ(picker->ListEmoji.size(), 22u) << "the screen's sticker list";
     EXPECT_EQ(picker->ListEmoji[21], "emoji/21");
     const eng::GameObject* container = picker->Container;
@@ -178,7 +178,7 @@ TEST_F(ScreenLayout, TheScreensEmojiPickerSendsABubbleToThePersonsSeat) {
     // A seat above the board talks below its panel, the balloon hung upside down and what
     // it shows upright.
     LDPlayerController* top = nullptr;
-    for (LDPlayerController* seat : game->ListPlayer)
+    for (LDPlayerController* seat : eng::live(game->ListPlayer))
         if (seat->transform().localPosition().y > 0) top = seat;
     ASSERT_NE(top, nullptr);
     EXPECT_FALSE(top->gameObject()
