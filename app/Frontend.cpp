@@ -304,6 +304,10 @@ std::string Frontend::rendererName() const {
     return info.name;
 }
 
+void Frontend::setLayered(bool layered) {
+    if (presenter_ != nullptr) presenter_->setLayered(layered);
+}
+
 void Frontend::draw() {
     if (presenter_ == nullptr) return;
     presenter_->draw(stage_,

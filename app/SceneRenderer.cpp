@@ -82,41 +82,103 @@ std::vector<eng::Vec2> SceneRenderer::fillPolygon(Fill fill, double amount) {
     return fan;
 }
 
-void SceneRenderer::draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
-                         const Letterbox& letterbox) {
-    letterbox_ = letterbox;
+SceneRenderer::~SceneRenderer() {
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+}
+
+float SceneRenderer::shadeOf(const DrawItem& item, const Highlights& highlights) {
+    if (highlights.pressed == nullptr) return 1;
+    const auto* button = item.object->get<eng::Button>();
+    return button == highlights.pressed ? kPressedShade : 1;
+}
+
+void SceneRenderer::clearToBars() {
     const SDL_Color bars = bytes(kBars);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+bool SceneRenderer::ensureLayer(int width, int height) {
+    if (layer_ != nullptr && layerWidth_ == width && layerHeight_ == height) return true;
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                               height);
+    layerWidth_ = width;
+    layerHeight_ = height;
+    if (layer_ == nullptr) return false;
+    // The layer is opaque, bars included: copied over whatever was there.
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+std::size_t SceneRenderer::drawSettled(const DrawList& list, const SDL_Rect& canvas) {
+    const std::vector<DrawItem>& items = list.items();
+    std::vector<ItemLook>& looks = settled_.looks();
+    looks.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) looks[i].assign(items[i], shades_[i]);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width != layerWidth_ || height != layerHeight_) settled_.forget();
+    const SettledPrefix::Plan plan = settled_.next();
+    if (plan.cached == 0 || !ensureLayer(width, height)) {
+        settled_.forget();
+        clearToBars();
+        return 0;
+    }
+    if (plan.redraw) {
+        SDL_SetRenderTarget(renderer_, layer_);
+        clearToBars();
+        for (std::size_t i = 0; i < plan.cached; ++i) drawItem(items[i], canvas, shades_[i]);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    return plan.cached;
+}
+
+void SceneRenderer::drawItem(const DrawItem& item, const SDL_Rect& canvas, float shade) {
+    SDL_Rect clip = canvas;
+    if (item.clip) {
+        const eng::Vec2 a = letterbox_.toPixel({item.clip->left, item.clip->top});
+        const eng::Vec2 b = letterbox_.toPixel({item.clip->right, item.clip->bottom});
+        const SDL_Rect own{static_cast<int>(a.x), static_cast<int>(a.y),
+                           static_cast<int>(std::ceil(b.x - a.x)),
+                           static_cast<int>(std::ceil(b.y - a.y))};
+        SDL_IntersectRect(&canvas, &own, &clip);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (item.image != nullptr) drawImage(item, shade);
+    if (item.text != nullptr) drawText(item, shade);
+}
+
+void SceneRenderer::draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
+                         const Letterbox& letterbox) {
+    letterbox_ = letterbox;
     const eng::Vec2 topLeft =
         letterbox.toPixel({-Letterbox::kCanvasWidth / 2, Letterbox::kCanvasHeight / 2});
     const SDL_Rect canvas{
         static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
         static_cast<int>(std::lround(Letterbox::kCanvasWidth * letterbox.pixelsPerUnit)),
         static_cast<int>(std::lround(Letterbox::kCanvasHeight * letterbox.pixelsPerUnit))};
-    for (const DrawItem& item : list.items()) {
-        SDL_Rect clip = canvas;
-        if (item.clip) {
-            const eng::Vec2 a = letterbox.toPixel({item.clip->left, item.clip->top});
-            const eng::Vec2 b = letterbox.toPixel({item.clip->right, item.clip->bottom});
-            const SDL_Rect own{static_cast<int>(a.x), static_cast<int>(a.y),
-                               static_cast<int>(std::ceil(b.x - a.x)),
-                               static_cast<int>(std::ceil(b.y - a.y))};
-            SDL_IntersectRect(&canvas, &own, &clip);
-        }
-        SDL_RenderSetClipRect(renderer_, &clip);
-        const auto* button = item.object->get<eng::Button>();
-        const float shade = button != nullptr && button == highlights.pressed ? kPressedShade : 1;
-        if (item.image != nullptr) drawImage(item, shade);
-        if (item.text != nullptr) drawText(item, shade);
+    const std::vector<DrawItem>& items = list.items();
+    shades_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) shades_[i] = shadeOf(items[i], highlights);
+    std::size_t first = 0;
+    if (layered_) {
+        first = drawSettled(list, canvas);
+    } else {
+        clearToBars();
     }
+    for (std::size_t i = first; i < items.size(); ++i) drawItem(items[i], canvas, shades_[i]);
     SDL_RenderSetClipRect(renderer_, &canvas);
-    for (const DrawItem& item : list.items()) {
-        const auto* button = item.object->get<eng::Button>();
-        if ((button != nullptr && button == highlights.focused) ||
-            item.object == highlights.selected)
-            drawRing(item, kRing);
+    if (highlights.focused != nullptr || highlights.selected != nullptr) {
+        for (const DrawItem& item : items) {
+            const auto* button = item.object->get<eng::Button>();
+            if ((button != nullptr && button == highlights.focused) ||
+                item.object == highlights.selected)
+                drawRing(item, kRing);
+        }
     }
     drawEffects(effects);
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -14,6 +14,7 @@
 #include "engine/AssetStore.h"
 #include "engine/Runtime.h"
 #include "match/LDGameController.h"
+#include "match/LDPopupGameController.h"
 #include "shell/LDButtonManager.h"
 #include "shell/LDPopupMenuController.h"
 #include "shell/LDPopupStatisticManager.h"
@@ -116,8 +117,15 @@ void BM_MatchFrame(benchmark::State& state) {
         match.autoPlay = true;
         match.profile = profile;
         app::GameSession game(frontend.runtime(), match, nullptr);
-        // Into the match: past the start, tokens on the move.
-        for (int i = 0; i < 600; ++i) frontend.frame();
+        // Into the match: past the start, tokens on the move, the how-to-play sheet of a
+        // first match closed as a person would. The last second is drawn, as a window
+        // would, so the frames measured are those of a running match.
+        for (int i = 0; i < 600; ++i) {
+            frontend.frame();
+            if (i == 60)
+                frontend.runtime().findObjectOfType<LDPopupGameController>()->ClosePopupHowToPlay();
+            if (i >= 540) frontend.draw();
+        }
         for (auto _ : state) {
             frontend.frame();
             frontend.draw();

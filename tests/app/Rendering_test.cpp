@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -176,6 +177,73 @@ TEST_F(Drawing, TextIsDrawnInsideItsRectangleEvenWhenTooLong) {
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+// What stays still is kept between frames; a change to any of it shows in the next frame.
+TEST_F(Drawing, AChangeToAKeptObjectShowsInTheNextFrame) {
+    image("Back", {0, 0}, {720, 1280}, eng::Color::bytes(0, 0, 255));
+    eng::Image* tinted = image("Tinted", {-200, 300}, {80, 80}, eng::Color::white());
+    eng::Image* hidden = image("Hidden", {0, 300}, {80, 80}, eng::Color::white());
+    eng::Image* skinned = image("Skinned", {200, 300}, {80, 80}, eng::Color::white());
+    eng::Image* moved = image("Moved", {-200, 0}, {80, 80}, eng::Color::white());
+    eng::Image* filled = image("Filled", {0, 0}, {80, 80}, eng::Color::white());
+    eng::Image* child = image("Child", {0, 0}, {40, 40}, eng::Color::white(), moved->gameObject());
+    eng::GameObject* label = frontend_->runtime().createObject("Label");
+    label->transform().setLocalPosition({200, 0, 0});
+    label->transform().setSize({200, 100});
+    auto* text = label->add<eng::Text>();
+    text->setText("\u2588");  // a full block: its middle is lit
+    text->setFontSize(80);
+    // One frame of an object moving in front of the rest, drawn each frame.
+    eng::Image* walker = image("Walker", {0, -400}, {40, 40}, eng::Color::white());
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            walker->transform().setLocalPosition({-300.0 + 10 * (i % 60), -400, 0});
+            frontend_->frame();
+            frontend_->draw();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        eng::Vec2 at;
+        SDL_Color shown;
+    };
+    const std::vector<Case> cases{
+        {"tint",
+         [&] { tinted->setColor(eng::Color::bytes(255, 255, 0)); },
+         {-200, 300},
+         {255, 255, 0, 255}},
+        {"active", [&] { hidden->gameObject()->setActive(false); }, {0, 300}, {0, 0, 255, 255}},
+        {"skin", [&] { skinned->setPicture("red"); }, {200, 300}, kRed},
+        {"moved with its child",
+         [&] {
+             moved->transform().setLocalPosition({-200, -200, 0});
+         },
+         {-200, -200},
+         {255, 255, 255, 255}},
+        {"left behind by the move", [] {}, {-200, 0}, {0, 0, 255, 255}},
+        {"fill", [&] { filled->setFillAmount(0.25f); }, {0, 0}, {0, 0, 255, 255}},
+        {"child tint",
+         [&] { child->setColor(eng::Color::bytes(0, 255, 0)); },
+         {-200, -200},
+         {0, 255, 0, 255}},
+        {"text colour", [&] { text->setColor(eng::Color::bytes(255, 0, 0)); }, {200, 0}, kRed},
+        {"text", [&] { text->setText(""); }, {200, 0}, {0, 0, 255, 255}},
+        {"shown again",
+         [&] { hidden->gameObject()->setActive(true); },
+         {0, 300},
+         {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settle();
+        c.change();
+        snap();
+        const SDL_Color got = at(c.at.x, c.at.y);
+        EXPECT_TRUE(near(got, c.shown.r, c.shown.g, c.shown.b))
+            << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
 }
 
 TEST(FillPolygon, RadialFanFollowsTheSquaresEdge) {
