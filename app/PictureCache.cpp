@@ -120,6 +120,9 @@ bool covers(SDL_Surface* surface) {
     return true;
 }
 
+// Pictures of at least this many pixels are kept at half resolution when shown small.
+constexpr long long kHalvableArea = 256LL * 256;
+
 // Beyond this many resampled pixels the cache starts again (a window being resized).
 constexpr long long kSizedPixelBudget = 8LL << 20;
 
@@ -195,33 +198,67 @@ const PictureCache::Picture* PictureCache::get(const std::string& name) {
         missing_.insert(name);
         return nullptr;
     }
-    // The full texture is made when it is first drawn from (textureOf).
-    return &pictures_.emplace(name, Picture{nullptr, nullptr, width, height}).first->second;
+    // The texture is made when it is first drawn from (textureOf).
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    return &pictures_.emplace(name, picture).first->second;
 }
 
-SDL_Texture* PictureCache::textureOf(const std::string& name) {
+int PictureCache::halvingsFor(const Picture& picture, int shownWidth, int shownHeight) {
+    const bool large = static_cast<long long>(picture.width) * picture.height >= kHalvableArea;
+    return large && shownWidth > 0 && shownHeight > 0 && 2 * shownWidth <= picture.width &&
+                   2 * shownHeight <= picture.height
+               ? 1
+               : 0;
+}
+
+SDL_Texture* PictureCache::load(const std::string& name, int halvings, bool mask) {
+    SDL_Surface* surface = decode(*source_(name));
+    if (surface == nullptr) return nullptr;
+    if (halvings > 0) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(
+            0, (surface->w + 1) / 2, (surface->h + 1) / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (half != nullptr && SDL_SoftStretchLinear(surface, nullptr, half, nullptr) != 0) {
+            SDL_FreeSurface(half);
+            half = nullptr;
+        }
+        SDL_FreeSurface(surface);
+        surface = half;
+        if (surface == nullptr) return nullptr;
+    }
+    if (mask) whiten(surface);
+    SDL_Texture* texture = upload(renderer_, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+SDL_Texture* PictureCache::textureOf(const std::string& name, int shownWidth, int shownHeight) {
     if (get(name) == nullptr) return nullptr;
     Picture& picture = pictures_.find(name)->second;
-    if (picture.texture == nullptr) {
-        if (SDL_Surface* surface = decode(*source_(name))) {
-            picture.texture = upload(renderer_, surface);
-            SDL_FreeSurface(surface);
+    const int halvings = halvingsFor(picture, shownWidth, shownHeight);
+    if (picture.texture == nullptr || picture.textureHalvings > halvings) {
+        if (SDL_Texture* loaded = load(name, halvings, false)) {
+            if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+            picture.texture = loaded;
+            picture.textureHalvings = halvings;
         }
     }
     return picture.texture;
 }
 
-SDL_Texture* PictureCache::maskOf(const std::string& name) {
-    auto it = pictures_.find(name);
-    if (it == pictures_.end()) return nullptr;
-    if (it->second.mask == nullptr) {
-        if (SDL_Surface* surface = decode(*source_(name))) {
-            whiten(surface);
-            it->second.mask = upload(renderer_, surface);
-            SDL_FreeSurface(surface);
+SDL_Texture* PictureCache::maskOf(const std::string& name, int shownWidth, int shownHeight) {
+    if (get(name) == nullptr) return nullptr;
+    Picture& picture = pictures_.find(name)->second;
+    const int halvings = halvingsFor(picture, shownWidth, shownHeight);
+    if (picture.mask == nullptr || picture.maskHalvings > halvings) {
+        if (SDL_Texture* loaded = load(name, halvings, true)) {
+            if (picture.mask != nullptr) SDL_DestroyTexture(picture.mask);
+            picture.mask = loaded;
+            picture.maskHalvings = halvings;
         }
     }
-    return it->second.mask;
+    return picture.mask;
 }
 
 }  // namespace app

@@ -25,6 +25,9 @@ public:
         SDL_Texture* mask = nullptr;
         int width = 0;
         int height = 0;
+        // How many times the texture and the mask were halved from the PNG's size.
+        int textureHalvings = 0;
+        int maskHalvings = 0;
     };
 
     PictureCache(SDL_Renderer* renderer, Source source);
@@ -34,9 +37,14 @@ public:
 
     // Null for an unknown or undecodable picture (said once in the log).
     const Picture* get(const std::string& name);
-    SDL_Texture* maskOf(const std::string& name);
-    // The picture's full texture, uploaded on first use; null for an unknown picture.
-    SDL_Texture* textureOf(const std::string& name);
+    // The picture's texture, uploaded on first use, for drawing it `shownWidth` x
+    // `shownHeight` pixels large (0: size unknown). A large picture shown at half its size
+    // or less is kept at half its resolution, which looks the same and takes a quarter of
+    // the memory; shown larger later, it is uploaded again in full. Null for an unknown
+    // picture.
+    SDL_Texture* textureOf(const std::string& name, int shownWidth = 0, int shownHeight = 0);
+    // The same for the picture's white silhouette.
+    SDL_Texture* maskOf(const std::string& name, int shownWidth = 0, int shownHeight = 0);
     // The picture resampled once to exactly width x height pixels, then turned clockwise by
     // quarter turns and flipped upside down when asked, so drawing it is a plain copy (the
     // software renderer scales and turns slowly every frame). Null for an unknown picture.
@@ -50,6 +58,11 @@ public:
     SDL_Texture* disc() const { return disc_; }
 
 private:
+    // The halvings a picture drawn that large can take (0 or 1).
+    static int halvingsFor(const Picture& picture, int shownWidth, int shownHeight);
+    // The picture decoded, halved that many times and uploaded (whitened for a mask).
+    SDL_Texture* load(const std::string& name, int halvings, bool mask);
+
     SDL_Renderer* renderer_;
     Source source_;
     std::map<std::string, Picture, std::less<>> pictures_;

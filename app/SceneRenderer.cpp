@@ -255,9 +255,11 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     }
     const auto unit = image.fillAmount() < 1 ? fillPolygon(fillOf(image), image.fillAmount())
                                              : fillPolygon(Fill::Horizontal, 1);
+    const eng::Vec2 axes = item.frame.axisScale();
+    const int shownWidth = static_cast<int>(std::ceil(2 * w * axes.x * letterbox_.pixelsPerUnit));
+    const int shownHeight = static_cast<int>(std::ceil(2 * h * axes.y * letterbox_.pixelsPerUnit));
     if (const eng::Outline* outline = item.outline) {
-        SDL_Texture* mask =
-            picture != nullptr ? pictures_.maskOf(image.picture()) : pictures_.white();
+        SDL_Texture* mask = pictures_.maskOf(image.picture(), shownWidth, shownHeight);
         const eng::Vec2 d = outline->effectDistance();
         const eng::Color oc = outline->effectColor();
         for (eng::Vec2 offset : {eng::Vec2{d.x, d.y}, eng::Vec2{-d.x, d.y}, eng::Vec2{d.x, -d.y},
@@ -269,7 +271,8 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     const eng::Color color = shaded(image.color(), shade, item.alpha);
     if (software_ && image.fillAmount() >= 1 && drawSized(image.picture(), item.frame, w, h, color))
         return;
-    drawPolygon(pictures_.textureOf(image.picture()), item.frame, unit, -w, -h, w, h, color);
+    drawPolygon(pictures_.textureOf(image.picture(), shownWidth, shownHeight), item.frame, unit, -w,
+                -h, w, h, color);
 }
 
 bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, double halfWidth,

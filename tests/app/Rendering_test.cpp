@@ -37,6 +37,26 @@ std::string png(int w, int h, SDL_Color c) {
     return bytes.str();
 }
 
+// PNG bytes of a picture of one-pixel black and white columns.
+std::string stripes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int x = 0; x < w; x += 2) {
+        const SDL_Rect column{x, 0, 1, h};
+        SDL_FillRect(s, &column, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    }
+    SDL_Rect rest{1, 0, 1, h};
+    for (; rest.x < w; rest.x += 2) SDL_FillRect(s, &rest, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("stripes_" + std::to_string(::getpid()) + ".png");
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    return bytes.str();
+}
+
 // An offscreen front end with a few pictures; reads back what it drew.
 class Drawing : public ::testing::Test {
 protected:
@@ -44,6 +64,7 @@ protected:
         pictures_["red"] = png(20, 20, kRed);
         pictures_["white"] = png(20, 20, {255, 255, 255, 255});
         pictures_["wide"] = png(40, 20, kRed);
+        pictures_["stripes"] = stripes(512, 512);
         Frontend::Options options;
         options.mode = Frontend::Mode::Offscreen;
         options.pictures = [this](std::string_view name) -> const std::string* {
@@ -244,6 +265,19 @@ TEST_F(Drawing, AChangeToAKeptObjectShowsInTheNextFrame) {
         EXPECT_TRUE(near(got, c.shown.r, c.shown.g, c.shown.b))
             << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
+}
+
+TEST_F(Drawing, ALargePictureShownSmallThenAtFullSizeIsSharp) {
+    // Nearly full, so that it is drawn from the picture's own texture.
+    eng::Image* striped = image("Striped", {0, 0}, {100, 100}, eng::Color::white());
+    striped->setPicture("stripes");
+    striped->setFillAmount(0.999f);
+    snap();
+    striped->transform().setSize({512, 512});
+    snap();
+    int edges = 0;
+    for (int x = -100; x < 100; ++x) edges += std::abs(at(x, 10).r - at(x + 1, 10).r) > 128;
+    EXPECT_GT(edges, 150);
 }
 
 TEST(FillPolygon, RadialFanFollowsTheSquaresEdge) {
