@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -23,6 +26,20 @@ SDL_Surface* decode(const std::string& bytes) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return rgba;
+}
+
+// The PNG decoded and halved that many times (0 or 1); null when it cannot be.
+SDL_Surface* decodeHalved(const std::string& bytes, int halvings) {
+    SDL_Surface* surface = decode(bytes);
+    if (surface == nullptr || halvings == 0) return surface;
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(
+        0, (surface->w + 1) / 2, (surface->h + 1) / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (half != nullptr && SDL_SoftStretchLinear(surface, nullptr, half, nullptr) != 0) {
+        SDL_FreeSurface(half);
+        half = nullptr;
+    }
+    SDL_FreeSurface(surface);
+    return half;
 }
 
 // The size a PNG's header gives, without decoding it; false when it is no PNG.
@@ -120,6 +137,9 @@ bool covers(SDL_Surface* surface) {
     return true;
 }
 
+// Threads decoding the pictures a screen's first frame needs.
+constexpr std::size_t kDecodeThreads = 8;
+
 // Pictures of at least this many pixels are kept at half resolution when shown small.
 constexpr long long kHalvableArea = 256LL * 256;
 
@@ -170,6 +190,8 @@ SDL_Texture* PictureCache::sized(const std::string& name, int width, int height,
 
 PictureCache::PictureCache(SDL_Renderer* renderer, Source source)
     : renderer_(renderer), source_(std::move(source)) {
+    // Loaded here, once, before pictures are decoded on several threads.
+    IMG_Init(IMG_INIT_PNG);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const Uint32 texel = 0xFFFFFFFFu;
     SDL_UpdateTexture(white_, nullptr, &texel, 4);
@@ -214,23 +236,18 @@ int PictureCache::halvingsFor(const Picture& picture, int shownWidth, int shownH
 }
 
 SDL_Texture* PictureCache::load(const std::string& name, int halvings, bool mask) {
-    SDL_Surface* surface = decode(*source_(name));
+    SDL_Surface* surface = decodeHalved(*source_(name), halvings);
     if (surface == nullptr) return nullptr;
-    if (halvings > 0) {
-        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(
-            0, (surface->w + 1) / 2, (surface->h + 1) / 2, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (half != nullptr && SDL_SoftStretchLinear(surface, nullptr, half, nullptr) != 0) {
-            SDL_FreeSurface(half);
-            half = nullptr;
-        }
-        SDL_FreeSurface(surface);
-        surface = half;
-        if (surface == nullptr) return nullptr;
-    }
     if (mask) whiten(surface);
     SDL_Texture* texture = upload(renderer_, surface);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+void PictureCache::keep(Picture& picture, SDL_Texture* texture, int halvings) {
+    if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+    picture.texture = texture;
+    picture.textureHalvings = halvings;
 }
 
 SDL_Texture* PictureCache::textureOf(const std::string& name, int shownWidth, int shownHeight) {
@@ -238,13 +255,57 @@ SDL_Texture* PictureCache::textureOf(const std::string& name, int shownWidth, in
     Picture& picture = pictures_.find(name)->second;
     const int halvings = halvingsFor(picture, shownWidth, shownHeight);
     if (picture.texture == nullptr || picture.textureHalvings > halvings) {
-        if (SDL_Texture* loaded = load(name, halvings, false)) {
-            if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
-            picture.texture = loaded;
-            picture.textureHalvings = halvings;
-        }
+        if (SDL_Texture* loaded = load(name, halvings, false)) keep(picture, loaded, halvings);
     }
     return picture.texture;
+}
+
+void PictureCache::preload(const std::vector<Wanted>& wanted) {
+    struct Job {
+        Picture* picture;
+        const std::string* bytes;
+        int halvings;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Wanted& w : wanted) {
+        if (get(*w.name) == nullptr) continue;
+        Picture& picture = pictures_.find(*w.name)->second;
+        const int halvings = halvingsFor(picture, w.shownWidth, w.shownHeight);
+        if (picture.texture != nullptr && picture.textureHalvings <= halvings) continue;
+        auto same = std::find_if(jobs.begin(), jobs.end(),
+                                 [&](const Job& job) { return job.picture == &picture; });
+        if (same != jobs.end()) {
+            same->halvings = std::min(same->halvings, halvings);
+        } else {
+            jobs.push_back({&picture, source_(*w.name), halvings});
+        }
+    }
+    // A single picture is decoded where it is drawn.
+    if (jobs.size() < 2) return;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();)
+            jobs[i].surface = decodeHalved(*jobs[i].bytes, jobs[i].halvings);
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>({jobs.size(), kDecodeThreads, std::thread::hardware_concurrency()});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // this thread decodes what the others do not
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& job : jobs) {
+        if (job.surface == nullptr) continue;
+        if (SDL_Texture* texture = upload(renderer_, job.surface))
+            keep(*job.picture, texture, job.halvings);
+        SDL_FreeSurface(job.surface);
+    }
 }
 
 SDL_Texture* PictureCache::maskOf(const std::string& name, int shownWidth, int shownHeight) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,6 +31,13 @@ public:
         int maskHalvings = 0;
     };
 
+    // A picture about to be drawn that large (as textureOf takes it).
+    struct Wanted {
+        const std::string* name;
+        int shownWidth;
+        int shownHeight;
+    };
+
     PictureCache(SDL_Renderer* renderer, Source source);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
@@ -43,6 +51,10 @@ public:
     // the memory; shown larger later, it is uploaded again in full. Null for an unknown
     // picture.
     SDL_Texture* textureOf(const std::string& name, int shownWidth = 0, int shownHeight = 0);
+    // Uploads the textures textureOf would load for these, decoding them on several
+    // threads at once, so that the first frame of a screen does not decode its pictures
+    // one after another.
+    void preload(const std::vector<Wanted>& wanted);
     // The same for the picture's white silhouette.
     SDL_Texture* maskOf(const std::string& name, int shownWidth = 0, int shownHeight = 0);
     // The picture resampled once to exactly width x height pixels, then turned clockwise by
@@ -62,6 +74,8 @@ private:
     static int halvingsFor(const Picture& picture, int shownWidth, int shownHeight);
     // The picture decoded, halved that many times and uploaded (whitened for a mask).
     SDL_Texture* load(const std::string& name, int halvings, bool mask);
+    // Makes `texture` the picture's, in place of an older one.
+    static void keep(Picture& picture, SDL_Texture* texture, int halvings);
 
     SDL_Renderer* renderer_;
     Source source_;

@@ -127,6 +127,7 @@ std::size_t SceneRenderer::drawSettled(const DrawList& list, const SDL_Rect& can
         return 0;
     }
     if (plan.redraw) {
+        if (!software_) preload(items, 0);
         SDL_SetRenderTarget(renderer_, layer_);
         clearToBars();
         for (std::size_t i = 0; i < plan.cached; ++i) drawItem(items[i], canvas, shades_[i]);
@@ -170,6 +171,8 @@ void SceneRenderer::draw(const DrawList& list, const Effects& effects, const Hig
     } else {
         clearToBars();
     }
+    // The software renderer draws from resampled copies, made as they are first drawn.
+    if (!software_) preload(items, first);
     for (std::size_t i = first; i < items.size(); ++i) drawItem(items[i], canvas, shades_[i]);
     SDL_RenderSetClipRect(renderer_, &canvas);
     if (highlights.focused != nullptr || highlights.selected != nullptr) {
@@ -239,25 +242,49 @@ bool SceneRenderer::drawWhole(SDL_Texture* texture, const Affine& frame, double 
     return true;
 }
 
+eng::Vec2 SceneRenderer::halfSizeOf(const DrawItem& item, const PictureCache::Picture& picture) {
+    double w = item.size.x / 2, h = item.size.y / 2;
+    if (item.image->preserveAspect() && picture.height > 0 && h > 0) {
+        const double ratio = static_cast<double>(picture.width) / picture.height;
+        if (w / h > ratio)
+            w = h * ratio;
+        else
+            h = w / ratio;
+    }
+    return {w, h};
+}
+
+std::pair<int, int> SceneRenderer::shownPixels(const DrawItem& item, eng::Vec2 halfSize) const {
+    const eng::Vec2 axes = item.frame.axisScale();
+    const double ppu = letterbox_.pixelsPerUnit;
+    return {static_cast<int>(std::ceil(2 * halfSize.x * axes.x * ppu)),
+            static_cast<int>(std::ceil(2 * halfSize.y * axes.y * ppu))};
+}
+
+void SceneRenderer::preload(const std::vector<DrawItem>& items, std::size_t from) {
+    wanted_.clear();
+    for (std::size_t i = from; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.image == nullptr || item.image->picture().empty()) continue;
+        const PictureCache::Picture* picture = pictures_.get(item.image->picture());
+        if (picture == nullptr || picture->texture != nullptr) continue;
+        const auto [width, height] = shownPixels(item, halfSizeOf(item, *picture));
+        wanted_.push_back({&item.image->picture(), width, height});
+    }
+    pictures_.preload(wanted_);
+}
+
 void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     const eng::Image& image = *item.image;
     // An image without a picture draws nothing, as the screen format says.
     if (image.picture().empty()) return;
     const PictureCache::Picture* picture = pictures_.get(image.picture());
     if (picture == nullptr) return;
-    double w = item.size.x / 2, h = item.size.y / 2;
-    if (image.preserveAspect() && picture->height > 0 && h > 0) {
-        const double ratio = static_cast<double>(picture->width) / picture->height;
-        if (w / h > ratio)
-            w = h * ratio;
-        else
-            h = w / ratio;
-    }
+    const eng::Vec2 half = halfSizeOf(item, *picture);
+    const double w = half.x, h = half.y;
     const auto unit = image.fillAmount() < 1 ? fillPolygon(fillOf(image), image.fillAmount())
                                              : fillPolygon(Fill::Horizontal, 1);
-    const eng::Vec2 axes = item.frame.axisScale();
-    const int shownWidth = static_cast<int>(std::ceil(2 * w * axes.x * letterbox_.pixelsPerUnit));
-    const int shownHeight = static_cast<int>(std::ceil(2 * h * axes.y * letterbox_.pixelsPerUnit));
+    const auto [shownWidth, shownHeight] = shownPixels(item, half);
     if (const eng::Outline* outline = item.outline) {
         SDL_Texture* mask = pictures_.maskOf(image.picture(), shownWidth, shownHeight);
         const eng::Vec2 d = outline->effectDistance();

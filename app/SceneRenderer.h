@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Affine.h"
 #include "app/Letterbox.h"
+#include "app/PictureCache.h"
 #include "app/SettledPrefix.h"
 #include "engine/Color.h"
 
@@ -66,6 +68,13 @@ private:
     // its items changed; returns how many leading items it holds (0: none, bars only).
     std::size_t drawSettled(const DrawList& list, const SDL_Rect& canvas);
     void drawItem(const DrawItem& item, const SDL_Rect& canvas, float shade);
+    // The half width and height an image is drawn at in its own units, kept in the
+    // picture's proportion when asked.
+    static eng::Vec2 halfSizeOf(const DrawItem& item, const PictureCache::Picture& picture);
+    // The pixels that local half size covers on screen, across and up.
+    std::pair<int, int> shownPixels(const DrawItem& item, eng::Vec2 halfSize) const;
+    // Uploads at once the pictures of items[from...] not uploaded yet.
+    void preload(const std::vector<DrawItem>& items, std::size_t from);
     void drawImage(const DrawItem& item, float shade);
     void drawText(const DrawItem& item, float shade);
     void drawRing(const DrawItem& item, eng::Color color);
@@ -91,6 +100,7 @@ private:
     bool layered_ = true;
     // How dark each item of this frame's list is drawn (a held button is darker).
     std::vector<float> shades_;
+    std::vector<PictureCache::Wanted> wanted_;
     SettledPrefix settled_;
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0;
