@@ -18,6 +18,13 @@ namespace app {
 
 namespace {
 
+// Threads decoding the pictures a screen's first frame needs.
+constexpr std::size_t kDecodeThreads = 8;
+// Pictures of at least this many pixels are kept at half resolution when shown small.
+constexpr long long kHalvableArea = 256LL * 256;
+// Opaque cores narrower or lower than this are not copied apart.
+constexpr int kCoreSide = 32;
+
 SDL_Surface* decode(const std::string& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) return nullptr;
@@ -126,22 +133,57 @@ void flipRows(SDL_Surface* surface) {
     }
 }
 
-// Whether every pixel is fully covered, so the picture may be copied without blending.
-bool covers(SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
+bool coveredBetween(SDL_Surface* surface, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
+        for (int x = x0; x <= x1; ++x)
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
 }
 
-// Threads decoding the pictures a screen's first frame needs.
-constexpr std::size_t kDecodeThreads = 8;
+// A rectangle of fully covered pixels around the centre, as large as found: the run of
+// covered pixels across and down through the centre, drawn in until no pixel inside is
+// transparent. Empty when it would not be worth a copy of its own.
+SDL_Rect opaqueCoreOf(SDL_Surface* surface) {
+    const int w = surface->w, h = surface->h;
+    if (w < kCoreSide || h < kCoreSide) return {};
+    if (coveredBetween(surface, 0, 0, w - 1, h - 1)) return {0, 0, w, h};
+    auto covered = [surface](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        return (row[x] >> 24) == 0xFF;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (!covered(cx, cy)) return {};
+    int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+    while (x0 > 0 && covered(x0 - 1, cy)) --x0;
+    while (x1 < w - 1 && covered(x1 + 1, cy)) ++x1;
+    while (y0 > 0 && covered(cx, y0 - 1)) --y0;
+    while (y1 < h - 1 && covered(cx, y1 + 1)) ++y1;
+    const int dx = std::max(1, (x1 - x0) / 32), dy = std::max(1, (y1 - y0) / 32);
+    while (!coveredBetween(surface, x0, y0, x1, y1)) {
+        x0 += dx;
+        x1 -= dx;
+        y0 += dy;
+        y1 -= dy;
+        if (x1 - x0 < kCoreSide || y1 - y0 < kCoreSide) return {};
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
-// Pictures of at least this many pixels are kept at half resolution when shown small.
-constexpr long long kHalvableArea = 256LL * 256;
+// Whether every pixel of the ARGB surface is the same, which is then `argb`.
+bool uniform(SDL_Surface* surface, std::uint32_t& argb) {
+    argb = *static_cast<const Uint32*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] != argb) return false;
+    }
+    return true;
+}
 
 // Beyond this many resampled pixels the cache starts again (a window being resized).
 constexpr long long kSizedPixelBudget = 8LL << 20;
@@ -156,8 +198,18 @@ SDL_Texture* PictureCache::sized(const std::string& name, int width, int height,
                             "|" + std::to_string(quarterTurns) + (flipped ? "f" : "");
     if (auto it = sized_.find(key); it != sized_.end()) return it->second;
     if (get(name) == nullptr) return nullptr;
+    Picture& picture = pictures_.find(name)->second;
+    if (picture.plain) return nullptr;
     SDL_Surface* source = decode(*source_(name));
     if (source == nullptr) return nullptr;
+    if (!picture.plainKnown) {
+        picture.plainKnown = true;
+        picture.plain = uniform(source, picture.plainArgb);
+        if (picture.plain) {
+            SDL_FreeSurface(source);
+            return nullptr;
+        }
+    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr && SDL_SoftStretchLinear(source, nullptr, surface, nullptr) != 0) {
@@ -176,14 +228,14 @@ SDL_Texture* PictureCache::sized(const std::string& name, int width, int height,
     if (sizedPixels_ + static_cast<long long>(width) * height > kSizedPixelBudget) {
         for (auto& [k, texture] : sized_) SDL_DestroyTexture(texture);
         sized_.clear();
-        opaque_.clear();
+        opaqueCores_.clear();
         sizedPixels_ = 0;
     }
     SDL_Texture* texture = upload(renderer_, surface);
-    const bool covered = texture != nullptr && covers(surface);
+    const SDL_Rect core = texture != nullptr ? opaqueCoreOf(surface) : SDL_Rect{};
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
-    if (covered) opaque_.insert(texture);
+    if (!SDL_RectEmpty(&core)) opaqueCores_.emplace(texture, core);
     sizedPixels_ += static_cast<long long>(width) * height;
     return sized_.emplace(key, texture).first->second;
 }
@@ -207,6 +259,11 @@ PictureCache::~PictureCache() {
     for (auto& [key, texture] : sized_) SDL_DestroyTexture(texture);
     SDL_DestroyTexture(white_);
     if (disc_ != nullptr) SDL_DestroyTexture(disc_);
+}
+
+const std::uint32_t* PictureCache::plainColour(const std::string& name) const {
+    auto it = pictures_.find(name);
+    return it != pictures_.end() && it->second.plain ? &it->second.plainArgb : nullptr;
 }
 
 const PictureCache::Picture* PictureCache::get(const std::string& name) {

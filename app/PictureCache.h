@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,6 +32,11 @@ public:
         // How many times the texture and the mask were halved from the PNG's size.
         int textureHalvings = 0;
         int maskHalvings = 0;
+        // Whether every pixel has one colour (a plain panel, a dimming veil), and which;
+        // known once the picture was first resampled.
+        bool plainKnown = false;
+        bool plain = false;
+        std::uint32_t plainArgb = 0;
     };
 
     // A picture about to be drawn that large (as textureOf takes it).
@@ -59,11 +67,20 @@ public:
     SDL_Texture* maskOf(const std::string& name, int shownWidth = 0, int shownHeight = 0);
     // The picture resampled once to exactly width x height pixels, then turned clockwise by
     // quarter turns and flipped upside down when asked, so drawing it is a plain copy (the
-    // software renderer scales and turns slowly every frame). Null for an unknown picture.
+    // software renderer scales and turns slowly every frame). Null for an unknown or a
+    // plain picture.
     SDL_Texture* sized(const std::string& name, int width, int height, int quarterTurns,
                        bool flipped);
-    // Whether a resampled texture has no transparent pixel.
-    bool opaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
+    // The picture's one colour (ARGB) when all its pixels have it, once known; a plain
+    // picture gets no resampled copies: it is drawn as a filled rectangle.
+    const std::uint32_t* plainColour(const std::string& name) const;
+    // The part of a resampled texture with no transparent pixel, when there is a sizeable
+    // one (all of it for a picture without transparency, the inside of a rounded panel);
+    // null otherwise. It may be copied without blending.
+    const SDL_Rect* opaqueCore(SDL_Texture* texture) const {
+        auto it = opaqueCores_.find(texture);
+        return it == opaqueCores_.end() ? nullptr : &it->second;
+    }
     // A white texel for plain coloured rectangles.
     SDL_Texture* white() const { return white_; }
     // A soft white disc for particles and rings.
@@ -83,7 +100,7 @@ private:
     std::set<std::string, std::less<>> missing_;
     std::map<std::string, SDL_Texture*, std::less<>> sized_;
     long long sizedPixels_ = 0;
-    std::set<SDL_Texture*> opaque_;
+    std::map<SDL_Texture*, SDL_Rect> opaqueCores_;
     SDL_Texture* white_ = nullptr;
     SDL_Texture* disc_ = nullptr;
 };

@@ -318,9 +318,6 @@ bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, d
     const int width = static_cast<int>(std::lround(2 * halfWidth * axes.x * ppu));
     const int height = static_cast<int>(std::lround(2 * halfHeight * axes.y * ppu));
     const bool mirrored = frame.a * frame.d - frame.b * frame.c < 0;
-    SDL_Texture* texture =
-        pictures_.sized(picture, width, height, static_cast<int>(turns % 4), mirrored);
-    if (texture == nullptr) return false;
     const bool sideways = turns % 2 != 0;
     const double w = sideways ? height : width, h = sideways ? width : height;
     const eng::Vec2 centre = letterbox_.toPixel({frame.tx, frame.ty});
@@ -328,12 +325,49 @@ bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, d
                            static_cast<float>(std::round(centre.y - h / 2)), static_cast<float>(w),
                            static_cast<float>(h)};
     const SDL_Color c = bytes(color);
+    // A picture of one colour is a filled rectangle, which blends many times faster.
+    auto fillPlain = [&](std::uint32_t argb) {
+        auto channel = [](std::uint32_t v, int shift, Uint8 mod) {
+            return static_cast<Uint8>(((v >> shift) & 0xFF) * mod / 255);
+        };
+        SDL_SetRenderDrawColor(renderer_, channel(argb, 16, c.r), channel(argb, 8, c.g),
+                               channel(argb, 0, c.b), channel(argb, 24, c.a));
+        SDL_RenderFillRectF(renderer_, &target);
+        return true;
+    };
+    if (const std::uint32_t* plain = pictures_.plainColour(picture)) return fillPlain(*plain);
+    SDL_Texture* texture =
+        pictures_.sized(picture, width, height, static_cast<int>(turns % 4), mirrored);
+    if (texture == nullptr) {
+        const std::uint32_t* plain = pictures_.plainColour(picture);
+        return plain != nullptr && fillPlain(*plain);
+    }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    // An opaque picture drawn fully is copied without blending.
-    SDL_SetTextureBlendMode(texture, pictures_.opaque(texture) && c.a == 255 ? SDL_BLENDMODE_NONE
-                                                                             : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    const SDL_Rect* core = pictures_.opaqueCore(texture);
+    if (core == nullptr || c.a != 255) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+        return true;
+    }
+    // Drawn fully, the opaque core is copied without blending and only the rest blended.
+    const int tw = static_cast<int>(w), th = static_cast<int>(h);
+    const int coreRight = core->x + core->w, coreBottom = core->y + core->h;
+    const SDL_Rect blended[] = {{0, 0, tw, core->y},
+                                {0, coreBottom, tw, th - coreBottom},
+                                {0, core->y, core->x, core->h},
+                                {coreRight, core->y, tw - coreRight, core->h}};
+    auto copy = [&](const SDL_Rect& part) {
+        if (SDL_RectEmpty(&part)) return;
+        const SDL_FRect to{target.x + static_cast<float>(part.x),
+                           target.y + static_cast<float>(part.y), static_cast<float>(part.w),
+                           static_cast<float>(part.h)};
+        SDL_RenderCopyF(renderer_, texture, &part, &to);
+    };
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copy(*core);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : blended) copy(part);
     return true;
 }
 
