@@ -57,6 +57,26 @@ std::string stripes(int w, int h) {
     return bytes.str();
 }
 
+// PNG bytes of a 100 x 100 red panel with clear 20 x 20 corners and a clear 4 x 4 hole
+// right of its middle.
+std::string panel() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    const Uint32 clear = SDL_MapRGBA(s->format, 0, 0, 0, 0);
+    for (SDL_Rect r : {SDL_Rect{0, 0, 20, 20}, SDL_Rect{80, 0, 20, 20}, SDL_Rect{0, 80, 20, 20},
+                       SDL_Rect{80, 80, 20, 20}, SDL_Rect{68, 48, 4, 4}})
+        SDL_FillRect(s, &r, clear);
+    const auto file =
+        std::filesystem::temp_directory_path() / ("panel_" + std::to_string(::getpid()) + ".png");
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    return bytes.str();
+}
+
 // An offscreen front end with a few pictures; reads back what it drew.
 class Drawing : public ::testing::Test {
 protected:
@@ -65,6 +85,7 @@ protected:
         pictures_["white"] = png(20, 20, {255, 255, 255, 255});
         pictures_["wide"] = png(40, 20, kRed);
         pictures_["stripes"] = stripes(512, 512);
+        pictures_["panel"] = panel();
         Frontend::Options options;
         options.mode = Frontend::Mode::Offscreen;
         options.pictures = [this](std::string_view name) -> const std::string* {
@@ -278,6 +299,17 @@ TEST_F(Drawing, ALargePictureShownSmallThenAtFullSizeIsSharp) {
     int edges = 0;
     for (int x = -100; x < 100; ++x) edges += std::abs(at(x, 10).r - at(x + 1, 10).r) > 128;
     EXPECT_GT(edges, 150);
+}
+
+TEST_F(Drawing, ClearPartsOfAPanelShowWhatLiesBelow) {
+    image("Back", {0, 0}, {720, 1280}, eng::Color::bytes(0, 0, 255));
+    image("Panel", {0, 0}, {200, 200}, eng::Color::white())->setPicture("panel");
+    snap();
+    EXPECT_TRUE(near(at(0, 0), 255, 0, 0));
+    EXPECT_TRUE(near(at(-90, 90), 0, 0, 255));  // a corner
+    EXPECT_TRUE(near(at(90, -90), 0, 0, 255));
+    EXPECT_TRUE(near(at(40, 0), 0, 0, 255));  // the hole
+    EXPECT_TRUE(near(at(-40, 0), 255, 0, 0));
 }
 
 TEST(FillPolygon, RadialFanFollowsTheSquaresEdge) {
