@@ -99,18 +99,20 @@ void DrawList::visit(const eng::GameObject& object, const Affine& parent, float 
         inner = clip ? intersect(*clip, own) : own;
     }
     // Siblings go in ascending draw order; equal ones (and those without) keep their order.
+    bool ordered = false;
+    for (std::size_t i = 0; i < object.childCount() && !ordered; ++i)
+        ordered = object.child(i)->drawOrder().has_value();
+    if (!ordered) {
+        for (std::size_t i = 0; i < object.childCount(); ++i)
+            visit(*object.child(i), frame, alpha, inner, walk);
+        return;
+    }
     std::vector<const eng::GameObject*> children;
     children.reserve(object.childCount());
-    bool ordered = false;
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        children.push_back(object.child(i));
-        ordered = ordered || object.child(i)->drawOrder().has_value();
-    }
-    if (ordered) {
-        std::stable_sort(children.begin(), children.end(), [](const auto* a, const auto* b) {
-            return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
-        });
-    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) children.push_back(object.child(i));
+    std::stable_sort(children.begin(), children.end(), [](const auto* a, const auto* b) {
+        return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
+    });
     for (const eng::GameObject* child : children) visit(*child, frame, alpha, inner, walk);
 }
 

@@ -34,6 +34,13 @@ eng::Color shaded(eng::Color c, float shade, float alpha) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
 }
 
+// The whole unit square, as drawn for pictures without a fill and for texts.
+const std::vector<eng::Vec2>& square() {
+    static const std::vector<eng::Vec2> whole =
+        SceneRenderer::fillPolygon(SceneRenderer::Fill::Horizontal, 1);
+    return whole;
+}
+
 SceneRenderer::Fill fillOf(const eng::Image& image) {
     switch (image.fillMethod()) {
         case eng::Image::FillMethod::Vertical:
@@ -191,11 +198,10 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
                                 const std::vector<eng::Vec2>& unit, double x0, double y0, double x1,
                                 double y1, eng::Color color) {
     if (unit.size() < 3 || color.a <= 0) return;
-    if (texture != nullptr && unit.size() == 4 && unit == fillPolygon(Fill::Horizontal, 1) &&
-        drawWhole(texture, frame, x0, y0, x1, y1, color))
+    if (texture != nullptr && unit == square() && drawWhole(texture, frame, x0, y0, x1, y1, color))
         return;
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(unit.size());
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    vertices.clear();
     const SDL_Color c = bytes(color);
     for (const eng::Vec2& u : unit) {
         const eng::Vec2 local{x0 + (x1 - x0) * u.x, y0 + (y1 - y0) * u.y};
@@ -204,8 +210,8 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
                             c,
                             {static_cast<float>(u.x), static_cast<float>(1 - u.y)}});
     }
-    std::vector<int> indices;
-    indices.reserve((unit.size() - 2) * 3);
+    std::vector<int>& indices = indices_;
+    indices.clear();
     for (std::size_t i = 1; i + 1 < unit.size(); ++i) {
         indices.push_back(0);
         indices.push_back(static_cast<int>(i));
@@ -282,8 +288,9 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     if (picture == nullptr) return;
     const eng::Vec2 half = halfSizeOf(item, *picture);
     const double w = half.x, h = half.y;
-    const auto unit = image.fillAmount() < 1 ? fillPolygon(fillOf(image), image.fillAmount())
-                                             : fillPolygon(Fill::Horizontal, 1);
+    std::vector<eng::Vec2> partial;
+    if (image.fillAmount() < 1) partial = fillPolygon(fillOf(image), image.fillAmount());
+    const std::vector<eng::Vec2>& unit = image.fillAmount() < 1 ? partial : square();
     const auto [shownWidth, shownHeight] = shownPixels(item, half);
     if (const eng::Outline* outline = item.outline) {
         SDL_Texture* mask = pictures_.maskOf(image.picture(), shownWidth, shownHeight);
@@ -396,7 +403,7 @@ void SceneRenderer::drawText(const DrawItem& item, float shade) {
     const double left = text.align() == eng::Text::Align::Left    ? -item.size.x / 2
                         : text.align() == eng::Text::Align::Right ? item.size.x / 2 - w
                                                                   : -w / 2;
-    const auto unit = fillPolygon(Fill::Horizontal, 1);
+    const std::vector<eng::Vec2>& unit = square();
     if (const eng::Outline* outline = item.outline) {
         const eng::Vec2 d = outline->effectDistance();
         const eng::Color oc = outline->effectColor();
@@ -412,7 +419,7 @@ void SceneRenderer::drawText(const DrawItem& item, float shade) {
 
 void SceneRenderer::drawRing(const DrawItem& item, eng::Color color) {
     const double w = item.size.x / 2 + 6, h = item.size.y / 2 + 6, t = 4;
-    const auto unit = fillPolygon(Fill::Horizontal, 1);
+    const std::vector<eng::Vec2>& unit = square();
     drawPolygon(pictures_.white(), item.frame, unit, -w, h - t, w, h, color);
     drawPolygon(pictures_.white(), item.frame, unit, -w, -h, w, -h + t, color);
     drawPolygon(pictures_.white(), item.frame, unit, -w, -h, -w + t, h, color);
@@ -420,14 +427,13 @@ void SceneRenderer::drawRing(const DrawItem& item, eng::Color color) {
 }
 
 void SceneRenderer::drawEffects(const Effects& effects) {
-    const auto square = fillPolygon(Fill::Horizontal, 1);
     for (const Effects::Particle& p : effects.particles()) {
         const double fade = 1 - p.age / p.life;
         const eng::Color color = p.color.withAlpha(static_cast<float>(p.color.a * fade));
         const Affine at = Affine::translate(p.position.x, p.position.y);
         const double r = p.size / 2;
         if (p.shape == Effects::Shape::Dot) {
-            drawPolygon(pictures_.disc(), at, square, -r, -r, r, r, color);
+            drawPolygon(pictures_.disc(), at, square(), -r, -r, r, r, color);
             continue;
         }
         // A five-pointed star as a fan around its centre, turning as it flies.

@@ -11,6 +11,7 @@
 #include "engine/Color.h"
 
 struct SDL_Rect;
+struct SDL_Vertex;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -101,6 +102,9 @@ private:
     // How dark each item of this frame's list is drawn (a held button is darker).
     std::vector<float> shades_;
     std::vector<PictureCache::Wanted> wanted_;
+    // Scratch geometry, kept between draws.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     SettledPrefix settled_;
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0;

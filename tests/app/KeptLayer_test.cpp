@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(EveryBoard, KeptLayer,
                          ::testing::Values(Board{LDRuleEnum::INDIA, 2}, Board{LDRuleEnum::INDIA, 3},
                                            Board{LDRuleEnum::INDIA, 4}, Board{LDRuleEnum::INDIA, 5},
                                            Board{LDRuleEnum::INDIA, 6}, Board{LDRuleEnum::CHINA, 4},
-                                           Board{LDRuleEnum::GERMANY, 4}));
+                                           Board{LDRuleEnum::GERMANY, 4}),
+                         [](const ::testing::TestParamInfo<Board>& info) {
+                             const Board& b = info.param;
+                             return b.rule == LDRuleEnum::CHINA ? std::string("aeroplane")
+                                    : b.rule == LDRuleEnum::GERMANY
+                                        ? std::string("dont_get_angry")
+                                        : "ludo_" + std::to_string(b.seats);
+                         });
 
 }  // namespace
 }  // namespace app
