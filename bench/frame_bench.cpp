@@ -131,6 +131,7 @@ void matchFrames(benchmark::State& state, bool sheetOpen) {
             frontend.frame();
             frontend.draw();
         }
+        state.SetLabel(frontend.rendererName() + " renderer");
     }
     std::filesystem::remove_all(profile);
 }
