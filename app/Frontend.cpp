@@ -255,6 +255,9 @@ void Frontend::pumpEvents() {
             case SDL_TEXTINPUT:
                 input_->text(e.text.text);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                if (presenter_ != nullptr) presenter_->targetsReset();
+                break;
             default:
                 break;
         }

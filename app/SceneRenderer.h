@@ -59,6 +59,8 @@ public:
     // Whether the leading items that stay unchanged are drawn once into a layer and copied
     // from it; on by default. Off, every item is drawn every frame (the reference picture).
     void setLayered(bool layered) { layered_ = layered; }
+    // The layer's pixels were lost (the renderer reset its targets): drawn again next frame.
+    void layerLost() { settled_.forget(); }
 
 private:
     static float shadeOf(const DrawItem& item, const Highlights& highlights);
