@@ -43,6 +43,25 @@ ClipRect intersect(const ClipRect& a, const ClipRect& b) {
             std::min(a.top, b.top)};
 }
 
+// Calls `each` with `at(0)` .. `at(count - 1)` in ascending draw order; equal ones (and
+// those without) keep their order. Only a set with an order is copied to be sorted.
+template <class At, class Each>
+void inDrawOrder(std::size_t count, At at, Each each) {
+    bool ordered = false;
+    for (std::size_t i = 0; i < count && !ordered; ++i) ordered = at(i)->drawOrder().has_value();
+    if (!ordered) {
+        for (std::size_t i = 0; i < count; ++i) each(*at(i));
+        return;
+    }
+    std::vector<const eng::GameObject*> objects;
+    objects.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) objects.push_back(at(i));
+    std::stable_sort(objects.begin(), objects.end(), [](const auto* a, const auto* b) {
+        return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
+    });
+    for (const eng::GameObject* object : objects) each(*object);
+}
+
 }  // namespace
 
 bool DrawItem::contains(eng::Vec2 canvasPoint) const {
@@ -61,8 +80,10 @@ void DrawList::collect(const eng::Runtime& runtime, PoseTracker* poses, Effects*
                        double realSeconds) {
     items_.clear();
     Walk walk{poses, effects, realSeconds};
-    for (std::size_t i = 0; i < runtime.rootCount(); ++i)
-        visit(*runtime.root(i), Affine{}, 1, std::nullopt, walk);
+    // Roots too: an overlay made before a screen loads stays over it.
+    inDrawOrder(
+        runtime.rootCount(), [&](std::size_t i) { return runtime.root(i); },
+        [&](const eng::GameObject& root) { visit(root, Affine{}, 1, std::nullopt, walk); });
     if (poses != nullptr) poses->endFrame();
 }
 
@@ -98,22 +119,9 @@ void DrawList::visit(const eng::GameObject& object, const Affine& parent, float 
         const ClipRect own = boundsOf(frame, t.size());
         inner = clip ? intersect(*clip, own) : own;
     }
-    // Siblings go in ascending draw order; equal ones (and those without) keep their order.
-    bool ordered = false;
-    for (std::size_t i = 0; i < object.childCount() && !ordered; ++i)
-        ordered = object.child(i)->drawOrder().has_value();
-    if (!ordered) {
-        for (std::size_t i = 0; i < object.childCount(); ++i)
-            visit(*object.child(i), frame, alpha, inner, walk);
-        return;
-    }
-    std::vector<const eng::GameObject*> children;
-    children.reserve(object.childCount());
-    for (std::size_t i = 0; i < object.childCount(); ++i) children.push_back(object.child(i));
-    std::stable_sort(children.begin(), children.end(), [](const auto* a, const auto* b) {
-        return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
-    });
-    for (const eng::GameObject* child : children) visit(*child, frame, alpha, inner, walk);
+    inDrawOrder(
+        object.childCount(), [&](std::size_t i) { return object.child(i); },
+        [&](const eng::GameObject& child) { visit(child, frame, alpha, inner, walk); });
 }
 
 const DrawItem* DrawList::itemOf(const eng::GameObject* object) const {

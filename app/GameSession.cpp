@@ -138,9 +138,13 @@ void GameSession::connectBackend(const ludo::backend::BackendConfig& config) {
     ads_ = std::make_unique<ludo::ads::HouseAdsService>(*backend_);
     ads_->setLinkOpener(&LDAdsManager::FollowLink);
     LDAdsManager::Install(ads_.get());
-    // The server hands out creatives to a logged-in player only: the fetch the loading
-    // screen starts may come too early, so it is repeated once the account is in.
-    cloud.OnMerged = [] { LDAdsManager::InitAds(); };
+    // The server hands out creatives and receipts to a logged-in player only: the fetch
+    // the loading screen starts and the store's start with the menu may come too early, so
+    // both are repeated once the account is in.
+    cloud.OnMerged = [] {
+        LDAdsManager::InitAds();
+        LDIAPManager::InitializeStore();
+    };
     purchases_ = std::make_unique<ludo::purchase::BackendPurchaseService>(
         *backend_,
         std::vector<ludo::purchase::Product>{{LDIAPManager::kRemoveAds,

@@ -44,6 +44,8 @@
 #include "services/LDBuyButton.h"
 #include "services/LDIAPManager.h"
 #include "services/LDPopupNoVideoManager.h"
+#include "services/LDPopupNotifyRemoveAds.h"
+#include "services/LDPopupShopManager.h"
 #include "services/LDRestoreAds.h"
 #include "services/LDStorePaymentPopup.h"
 #include "shell/LDAboveBanner.h"
@@ -532,7 +534,7 @@ struct Menu {
             {"BtnDailyReward", &LDButtonManager::ShowPopupDailyReward},
             {"BtnDailyGift", &LDButtonManager::ShowPopupDailyGift},
             {"BtnRemoveAds", &LDButtonManager::OnPressButtonRemoveAds},
-            {"BtnRestore", &LDButtonManager::OnPressButtonRestoreAds},
+            {"BtnShop", &LDButtonManager::ShowPopupShop},
         };
         for (const Item& item : items)
             button(group, item.name, [b = buttons, action = item.action] { (b->*action)(); });
@@ -576,22 +578,41 @@ struct Menu {
         shop();
     }
 
-    // The remove-ads purchase: its result popup (shown by activating it) and the store
-    // stand-in's payment sheet.
+    // The remove-ads purchase: the menu's quick button, the shop page with its buy and
+    // restore buttons and its notice, the result popup (shown by activating it) and the
+    // store stand-in's payment sheet.
     void shop() {
         LDButtonManager* b = buttons;
+        auto* page = popup<LDPopupShopManager>("PopupShop");
+        eng::GameObject* product = node(panel(page), "Product");
+        page->BuyButton = button(product, "BtnBuy", [b] { b->OnPressButtonRemoveAds(); })
+                              ->gameObject()
+                              ->add<LDBuyButton>();
+        text(product, "BtnBuy/Text")->setText("Buy " + LDIAPManager::Price.get());
+        page->RestoreButton =
+            button(panel(page), "BtnRestore", [b] { b->OnPressButtonRestoreAds(); })
+                ->gameObject()
+                ->add<LDRestoreAds>();
+        close(page, [b] { b->ClosePopupShop(); });
+        popups->PopupShop = page;
+        auto* notice = popup<LDPopupNotifyRemoveAds>("PopupNotifyRemoveAds");
+        notice->TxtDes = text(panel(notice), "TxtDes");
+        button(panel(notice), "BtnOk", [notice] { notice->Close(); });
+        page->Notice = notice;
+
         eng::GameObject* result = node(root, "PopupResultShop");
         eng::GameObject* resultPanel = result->childOrNew("Panel");
         auto* iap = root->add<LDIAPManager>();
         iap->btnRemoveAds = button(root, "Rewards/BtnRemoveAds");
-        iap->btnRemoveAds->gameObject()->add<LDBuyButton>();
-        iap->btnRestore = button(root, "Rewards/BtnRestore");
-        iap->btnRestore->gameObject()->add<LDRestoreAds>();
         iap->_PopupShop = result;
         iap->_txtDescription = text(resultPanel, "TxtDes");
         iap->_btnAgain = button(resultPanel, "BtnAgain");
         iap->_txtAgain = text(resultPanel, "BtnAgain/Text");
-        iap->_btnSuccess = button(resultPanel, "BtnSuccess", [b] { b->ClosePopupResultShop(); });
+        // Once ads are removed the shop has nothing left to do: both close.
+        iap->_btnSuccess = button(resultPanel, "BtnSuccess", [b] {
+            b->ClosePopupResultShop();
+            b->ClosePopupShop();
+        });
         iap->_btnNo = button(resultPanel, "BtnNo", [b] { b->ClosePopupResultShop(); });
         result->setActive(false);
 

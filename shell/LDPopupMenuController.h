@@ -30,6 +30,7 @@ class LDPopupLoading;
 class LDPopupPlayGameController;
 class LDPopupProfileManager;
 class LDPopupSettingManager;
+class LDPopupShopManager;
 class LDPopupStatisticManager;
 
 // The rate-the-game prompt: a plain popup with three answers.
@@ -61,6 +62,7 @@ public:
     LDPopupNoVideoManager* PopupSpin = nullptr;
     LDPopupNoVideoManager* PopupSpinDice = nullptr;
     LDPopupDailyRewardManager* PopupDailyGift = nullptr;
+    LDPopupShopManager* PopupShop = nullptr;
     LDButtonManager* ButtonManager = nullptr;
     // The recently played setups shown on the menu, newest first.
     std::vector<LDButtonChooseGameController*> RecentButtons;
