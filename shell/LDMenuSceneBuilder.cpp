@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "board/LDDecorations.h"
+#include "board/LDPopupBackGroundManager.h"
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
@@ -20,6 +22,7 @@
 #include "engine/Transform.h"
 #include "match/LDButtonChangeAvatarController.h"
 #include "match/LDButtonChangeSkinController.h"
+#include "match/LDButtonColorSymbols.h"
 #include "match/LDButtonVibration.h"
 #include "match/LDChangeAudioController.h"
 #include "match/LDChangeMusicController.h"
@@ -32,7 +35,6 @@
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
 #include "match/LDPopupResultManager.h"
-#include "match/LDPopupSettingManager.h"
 #include "online/LDPopupPlayWithFriend.h"
 #include "online/LDPopupWaittingManager.h"
 #include "rewards/LDPopupDailyRewardManager.h"
@@ -172,6 +174,22 @@ struct Menu {
         header->GemMenu = text(bar, "TxtGem");
         button(bar, "BtnSetting", [b = buttons] { b->ShowPopupSetting(); });
         buttons->InfoUserController = header;
+    }
+
+    // Each tap on the logo pops an emoji out of its corner.
+    void logo() {
+        eng::GameObject* object = node(root, "Logo");
+        auto* logo = object->add<LDLogoController>();
+        logo->ParentPos = node(object, "ParentPos");
+        logo->PosEmoji = node(object, "PosEmoji");
+        logo->EmojiTemplate = node(object, "Emoji");
+        need<eng::Image>(logo->EmojiTemplate);
+        logo->EmojiTemplate->setActive(false);
+        const eng::GameObject* sprites = node(object, "Sprites");
+        for (std::size_t i = 0; i < sprites->childCount(); ++i)
+            if (const auto* picture = sprites->child(i)->get<eng::Image>())
+                logo->Sprites.push_back(picture->picture());
+        button(root, "Logo", [logo] { logo->ClickLogo(); });
     }
 
     void mainButtons() {
@@ -437,8 +455,11 @@ struct Menu {
     }
 
     void settingPopup() {
-        auto* setting = popup<LDPopupSettingManager>("PopupSetting");
+        auto* setting = popup<LDPopupBackGroundManager>("PopupSetting");
         setting->Page1 = node(panel(setting), "Page1");
+        const char* titles[] = {"TxtColor", "TxtBackground", "TxtVibration", "TxtSound"};
+        for (std::size_t i = 0; i < setting->Titles.size(); ++i)
+            setting->Titles[i] = text(setting->Page1, titles[i]);
         colorRow(setting->Page1);
         const char* backgrounds[] = {"BgDay", "BgNight"};
         for (int i = 0; i < 2; ++i) {
@@ -457,6 +478,7 @@ struct Menu {
         switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
         switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
         switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
+        switchButton<LDButtonColorSymbols>(setting->Page1, "BtnSymbols");
         close(setting, [b = buttons] { b->ClosePopupSetting(); });
         popups->PopupSettingManager = setting;
     }
@@ -683,6 +705,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.popups->ButtonManager = menu.buttons;
     menu.buttons->PopupMenuController = menu.popups;
     menu.headerBar();
+    menu.logo();
     menu.mainButtons();
     menu.rewardButtons();
     // The popups in their drawing order, as the screen holds them.

@@ -29,7 +29,7 @@ class LDPopupHistoryManager;
 class LDPopupLoading;
 class LDPopupPlayGameController;
 class LDPopupProfileManager;
-class LDPopupSettingManager;
+class LDPopupBackGroundManager;
 class LDPopupShopManager;
 class LDPopupStatisticManager;
 
@@ -44,7 +44,7 @@ public:
     LDPopupChessboardManager* PopupChessboardManager = nullptr;
     LDPopupStatisticManager* PopupStatisticManager = nullptr;
     LDPopupStatisticManager* PopupOnline = nullptr;
-    LDPopupSettingManager* PopupSettingManager = nullptr;
+    LDPopupBackGroundManager* PopupSettingManager = nullptr;
     LDPopupPlayGameController* PopupPlayGameController = nullptr;
     LDPopupAboutUsManager* PopupAboutUsManager = nullptr;
     LDPopupRankingManager* PopupRankingManager = nullptr;

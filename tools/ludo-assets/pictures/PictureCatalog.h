@@ -42,5 +42,6 @@ void addMenuPictures(PictureCatalog& catalog);
 // The reward popups and the house advertisements.
 void addRewardPictures(PictureCatalog& catalog);
 void addAdPictures(PictureCatalog& catalog);
+void addSymbolPictures(PictureCatalog& catalog);
 
 }  // namespace ludo_assets
