@@ -43,23 +43,23 @@ ClipRect intersect(const ClipRect& a, const ClipRect& b) {
             std::min(a.top, b.top)};
 }
 
-// The objects `at(0)` .. `at(count - 1)` in ascending draw order; equal ones (and those
-// without) keep their order.
-template <class At>
-std::vector<const eng::GameObject*> inDrawOrder(std::size_t count, At at) {
+// Calls `each` with `at(0)` .. `at(count - 1)` in ascending draw order; equal ones (and
+// those without) keep their order. Only a set with an order is copied to be sorted.
+template <class At, class Each>
+void inDrawOrder(std::size_t count, At at, Each each) {
+    bool ordered = false;
+    for (std::size_t i = 0; i < count && !ordered; ++i) ordered = at(i)->drawOrder().has_value();
+    if (!ordered) {
+        for (std::size_t i = 0; i < count; ++i) each(*at(i));
+        return;
+    }
     std::vector<const eng::GameObject*> objects;
     objects.reserve(count);
-    bool ordered = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        objects.push_back(at(i));
-        ordered = ordered || objects.back()->drawOrder().has_value();
-    }
-    if (ordered) {
-        std::stable_sort(objects.begin(), objects.end(), [](const auto* a, const auto* b) {
-            return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
-        });
-    }
-    return objects;
+    for (std::size_t i = 0; i < count; ++i) objects.push_back(at(i));
+    std::stable_sort(objects.begin(), objects.end(), [](const auto* a, const auto* b) {
+        return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
+    });
+    for (const eng::GameObject* object : objects) each(*object);
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ void DrawList::collect(const eng::Runtime& runtime, PoseTracker* poses, Effects*
     items_.clear();
     Walk walk{poses, effects, realSeconds};
     // Roots too: an overlay made before a screen loads stays over it.
-    for (const eng::GameObject* root :
-         inDrawOrder(runtime.rootCount(), [&](std::size_t i) { return runtime.root(i); }))
-        visit(*root, Affine{}, 1, std::nullopt, walk);
+    inDrawOrder(
+        runtime.rootCount(), [&](std::size_t i) { return runtime.root(i); },
+        [&](const eng::GameObject& root) { visit(root, Affine{}, 1, std::nullopt, walk); });
     if (poses != nullptr) poses->endFrame();
 }
 
@@ -119,9 +119,9 @@ void DrawList::visit(const eng::GameObject& object, const Affine& parent, float 
         const ClipRect own = boundsOf(frame, t.size());
         inner = clip ? intersect(*clip, own) : own;
     }
-    const auto children =
-        inDrawOrder(object.childCount(), [&](std::size_t i) { return object.child(i); });
-    for (const eng::GameObject* child : children) visit(*child, frame, alpha, inner, walk);
+    inDrawOrder(
+        object.childCount(), [&](std::size_t i) { return object.child(i); },
+        [&](const eng::GameObject& child) { visit(child, frame, alpha, inner, walk); });
 }
 
 const DrawItem* DrawList::itemOf(const eng::GameObject* object) const {

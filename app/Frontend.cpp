@@ -255,6 +255,9 @@ void Frontend::pumpEvents() {
             case SDL_TEXTINPUT:
                 input_->text(e.text.text);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                if (presenter_ != nullptr) presenter_->targetsReset();
+                break;
             default:
                 break;
         }
@@ -302,6 +305,10 @@ std::string Frontend::rendererName() const {
     SDL_RendererInfo info{};
     if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
     return info.name;
+}
+
+void Frontend::setLayered(bool layered) {
+    if (presenter_ != nullptr) presenter_->setLayered(layered);
 }
 
 void Frontend::draw() {

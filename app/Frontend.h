@@ -75,6 +75,9 @@ public:
     std::string rendererName() const;
     // Draws the current stage into the window's back buffer or the offscreen surface.
     void draw();
+    // Whether what stays unchanged is drawn once and kept (the default); off, every
+    // frame is drawn whole, the picture the kept one must equal.
+    void setLayered(bool layered);
 
 private:
     void pumpEvents();

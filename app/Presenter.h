@@ -20,6 +20,8 @@ public:
 
     void draw(const Stage& stage, const Highlights& highlights);
     Letterbox letterbox() const;
+    void setLayered(bool layered) { scene_.setLayered(layered); }
+    void targetsReset() { scene_.layerLost(); }
     // The pixels last drawn; false (and a log line) when they cannot be written.
     bool screenshot(const std::filesystem::path& file) const;
 

@@ -34,6 +34,13 @@ eng::Color shaded(eng::Color c, float shade, float alpha) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
 }
 
+// The whole unit square, as drawn for pictures without a fill and for texts.
+const std::vector<eng::Vec2>& square() {
+    static const std::vector<eng::Vec2> whole =
+        SceneRenderer::fillPolygon(SceneRenderer::Fill::Horizontal, 1);
+    return whole;
+}
+
 SceneRenderer::Fill fillOf(const eng::Image& image) {
     switch (image.fillMethod()) {
         case eng::Image::FillMethod::Vertical:
@@ -82,41 +89,106 @@ std::vector<eng::Vec2> SceneRenderer::fillPolygon(Fill fill, double amount) {
     return fan;
 }
 
-void SceneRenderer::draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
-                         const Letterbox& letterbox) {
-    letterbox_ = letterbox;
+SceneRenderer::~SceneRenderer() {
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+}
+
+float SceneRenderer::shadeOf(const DrawItem& item, const Highlights& highlights) {
+    if (highlights.pressed == nullptr) return 1;
+    const auto* button = item.object->get<eng::Button>();
+    return button == highlights.pressed ? kPressedShade : 1;
+}
+
+void SceneRenderer::clearToBars() {
     const SDL_Color bars = bytes(kBars);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+bool SceneRenderer::ensureLayer(int width, int height) {
+    if (layer_ != nullptr && layerWidth_ == width && layerHeight_ == height) return true;
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                               height);
+    layerWidth_ = width;
+    layerHeight_ = height;
+    if (layer_ == nullptr) return false;
+    // The layer is opaque, bars included: copied over whatever was there.
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+std::size_t SceneRenderer::drawSettled(const DrawList& list, const SDL_Rect& canvas) {
+    const std::vector<DrawItem>& items = list.items();
+    std::vector<ItemLook>& looks = settled_.looks();
+    looks.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) looks[i].assign(items[i], shades_[i]);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width != layerWidth_ || height != layerHeight_) settled_.forget();
+    const SettledPrefix::Plan plan = settled_.next();
+    if (plan.cached == 0 || !ensureLayer(width, height)) {
+        settled_.forget();
+        clearToBars();
+        return 0;
+    }
+    if (plan.redraw) {
+        if (!software_) preload(items, 0);
+        SDL_SetRenderTarget(renderer_, layer_);
+        clearToBars();
+        for (std::size_t i = 0; i < plan.cached; ++i) drawItem(items[i], canvas, shades_[i]);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    return plan.cached;
+}
+
+void SceneRenderer::drawItem(const DrawItem& item, const SDL_Rect& canvas, float shade) {
+    SDL_Rect clip = canvas;
+    if (item.clip) {
+        const eng::Vec2 a = letterbox_.toPixel({item.clip->left, item.clip->top});
+        const eng::Vec2 b = letterbox_.toPixel({item.clip->right, item.clip->bottom});
+        const SDL_Rect own{static_cast<int>(a.x), static_cast<int>(a.y),
+                           static_cast<int>(std::ceil(b.x - a.x)),
+                           static_cast<int>(std::ceil(b.y - a.y))};
+        SDL_IntersectRect(&canvas, &own, &clip);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (item.image != nullptr) drawImage(item, shade);
+    if (item.text != nullptr) drawText(item, shade);
+}
+
+void SceneRenderer::draw(const DrawList& list, const Effects& effects, const Highlights& highlights,
+                         const Letterbox& letterbox) {
+    letterbox_ = letterbox;
     const eng::Vec2 topLeft =
         letterbox.toPixel({-Letterbox::kCanvasWidth / 2, Letterbox::kCanvasHeight / 2});
     const SDL_Rect canvas{
         static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
         static_cast<int>(std::lround(Letterbox::kCanvasWidth * letterbox.pixelsPerUnit)),
         static_cast<int>(std::lround(Letterbox::kCanvasHeight * letterbox.pixelsPerUnit))};
-    for (const DrawItem& item : list.items()) {
-        SDL_Rect clip = canvas;
-        if (item.clip) {
-            const eng::Vec2 a = letterbox.toPixel({item.clip->left, item.clip->top});
-            const eng::Vec2 b = letterbox.toPixel({item.clip->right, item.clip->bottom});
-            const SDL_Rect own{static_cast<int>(a.x), static_cast<int>(a.y),
-                               static_cast<int>(std::ceil(b.x - a.x)),
-                               static_cast<int>(std::ceil(b.y - a.y))};
-            SDL_IntersectRect(&canvas, &own, &clip);
-        }
-        SDL_RenderSetClipRect(renderer_, &clip);
-        const auto* button = item.object->get<eng::Button>();
-        const float shade = button != nullptr && button == highlights.pressed ? kPressedShade : 1;
-        if (item.image != nullptr) drawImage(item, shade);
-        if (item.text != nullptr) drawText(item, shade);
+    const std::vector<DrawItem>& items = list.items();
+    shades_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) shades_[i] = shadeOf(items[i], highlights);
+    std::size_t first = 0;
+    if (layered_) {
+        first = drawSettled(list, canvas);
+    } else {
+        clearToBars();
     }
+    // The software renderer draws from resampled copies, made as they are first drawn.
+    if (!software_) preload(items, first);
+    for (std::size_t i = first; i < items.size(); ++i) drawItem(items[i], canvas, shades_[i]);
     SDL_RenderSetClipRect(renderer_, &canvas);
-    for (const DrawItem& item : list.items()) {
-        const auto* button = item.object->get<eng::Button>();
-        if ((button != nullptr && button == highlights.focused) ||
-            item.object == highlights.selected)
-            drawRing(item, kRing);
+    if (highlights.focused != nullptr || highlights.selected != nullptr) {
+        for (const DrawItem& item : items) {
+            const auto* button = item.object->get<eng::Button>();
+            if ((button != nullptr && button == highlights.focused) ||
+                item.object == highlights.selected)
+                drawRing(item, kRing);
+        }
     }
     drawEffects(effects);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -126,11 +198,10 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
                                 const std::vector<eng::Vec2>& unit, double x0, double y0, double x1,
                                 double y1, eng::Color color) {
     if (unit.size() < 3 || color.a <= 0) return;
-    if (texture != nullptr && unit.size() == 4 && unit == fillPolygon(Fill::Horizontal, 1) &&
-        drawWhole(texture, frame, x0, y0, x1, y1, color))
+    if (texture != nullptr && unit == square() && drawWhole(texture, frame, x0, y0, x1, y1, color))
         return;
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(unit.size());
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    vertices.clear();
     const SDL_Color c = bytes(color);
     for (const eng::Vec2& u : unit) {
         const eng::Vec2 local{x0 + (x1 - x0) * u.x, y0 + (y1 - y0) * u.y};
@@ -139,8 +210,8 @@ void SceneRenderer::drawPolygon(SDL_Texture* texture, const Affine& frame,
                             c,
                             {static_cast<float>(u.x), static_cast<float>(1 - u.y)}});
     }
-    std::vector<int> indices;
-    indices.reserve((unit.size() - 2) * 3);
+    std::vector<int>& indices = indices_;
+    indices.clear();
     for (std::size_t i = 1; i + 1 < unit.size(); ++i) {
         indices.push_back(0);
         indices.push_back(static_cast<int>(i));
@@ -177,25 +248,52 @@ bool SceneRenderer::drawWhole(SDL_Texture* texture, const Affine& frame, double 
     return true;
 }
 
+eng::Vec2 SceneRenderer::halfSizeOf(const DrawItem& item, const PictureCache::Picture& picture) {
+    double w = item.size.x / 2, h = item.size.y / 2;
+    if (item.image->preserveAspect() && picture.height > 0 && h > 0) {
+        const double ratio = static_cast<double>(picture.width) / picture.height;
+        if (w / h > ratio)
+            w = h * ratio;
+        else
+            h = w / ratio;
+    }
+    return {w, h};
+}
+
+std::pair<int, int> SceneRenderer::shownPixels(const DrawItem& item, eng::Vec2 halfSize) const {
+    const eng::Vec2 axes = item.frame.axisScale();
+    const double ppu = letterbox_.pixelsPerUnit;
+    return {static_cast<int>(std::ceil(2 * halfSize.x * axes.x * ppu)),
+            static_cast<int>(std::ceil(2 * halfSize.y * axes.y * ppu))};
+}
+
+void SceneRenderer::preload(const std::vector<DrawItem>& items, std::size_t from) {
+    wanted_.clear();
+    for (std::size_t i = from; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.image == nullptr || item.image->picture().empty()) continue;
+        const PictureCache::Picture* picture = pictures_.get(item.image->picture());
+        if (picture == nullptr || picture->texture != nullptr) continue;
+        const auto [width, height] = shownPixels(item, halfSizeOf(item, *picture));
+        wanted_.push_back({&item.image->picture(), width, height});
+    }
+    pictures_.preload(wanted_);
+}
+
 void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     const eng::Image& image = *item.image;
     // An image without a picture draws nothing, as the screen format says.
     if (image.picture().empty()) return;
     const PictureCache::Picture* picture = pictures_.get(image.picture());
     if (picture == nullptr) return;
-    double w = item.size.x / 2, h = item.size.y / 2;
-    if (image.preserveAspect() && picture->height > 0 && h > 0) {
-        const double ratio = static_cast<double>(picture->width) / picture->height;
-        if (w / h > ratio)
-            w = h * ratio;
-        else
-            h = w / ratio;
-    }
-    const auto unit = image.fillAmount() < 1 ? fillPolygon(fillOf(image), image.fillAmount())
-                                             : fillPolygon(Fill::Horizontal, 1);
+    const eng::Vec2 half = halfSizeOf(item, *picture);
+    const double w = half.x, h = half.y;
+    std::vector<eng::Vec2> partial;
+    if (image.fillAmount() < 1) partial = fillPolygon(fillOf(image), image.fillAmount());
+    const std::vector<eng::Vec2>& unit = image.fillAmount() < 1 ? partial : square();
+    const auto [shownWidth, shownHeight] = shownPixels(item, half);
     if (const eng::Outline* outline = item.outline) {
-        SDL_Texture* mask =
-            picture != nullptr ? pictures_.maskOf(image.picture()) : pictures_.white();
+        SDL_Texture* mask = pictures_.maskOf(image.picture(), shownWidth, shownHeight);
         const eng::Vec2 d = outline->effectDistance();
         const eng::Color oc = outline->effectColor();
         for (eng::Vec2 offset : {eng::Vec2{d.x, d.y}, eng::Vec2{-d.x, d.y}, eng::Vec2{d.x, -d.y},
@@ -207,7 +305,8 @@ void SceneRenderer::drawImage(const DrawItem& item, float shade) {
     const eng::Color color = shaded(image.color(), shade, item.alpha);
     if (software_ && image.fillAmount() >= 1 && drawSized(image.picture(), item.frame, w, h, color))
         return;
-    drawPolygon(pictures_.textureOf(image.picture()), item.frame, unit, -w, -h, w, h, color);
+    drawPolygon(pictures_.textureOf(image.picture(), shownWidth, shownHeight), item.frame, unit, -w,
+                -h, w, h, color);
 }
 
 bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, double halfWidth,
@@ -226,9 +325,6 @@ bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, d
     const int width = static_cast<int>(std::lround(2 * halfWidth * axes.x * ppu));
     const int height = static_cast<int>(std::lround(2 * halfHeight * axes.y * ppu));
     const bool mirrored = frame.a * frame.d - frame.b * frame.c < 0;
-    SDL_Texture* texture =
-        pictures_.sized(picture, width, height, static_cast<int>(turns % 4), mirrored);
-    if (texture == nullptr) return false;
     const bool sideways = turns % 2 != 0;
     const double w = sideways ? height : width, h = sideways ? width : height;
     const eng::Vec2 centre = letterbox_.toPixel({frame.tx, frame.ty});
@@ -236,12 +332,49 @@ bool SceneRenderer::drawSized(const std::string& picture, const Affine& frame, d
                            static_cast<float>(std::round(centre.y - h / 2)), static_cast<float>(w),
                            static_cast<float>(h)};
     const SDL_Color c = bytes(color);
+    // A picture of one colour is a filled rectangle, which blends many times faster.
+    auto fillPlain = [&](std::uint32_t argb) {
+        auto channel = [](std::uint32_t v, int shift, Uint8 mod) {
+            return static_cast<Uint8>(((v >> shift) & 0xFF) * mod / 255);
+        };
+        SDL_SetRenderDrawColor(renderer_, channel(argb, 16, c.r), channel(argb, 8, c.g),
+                               channel(argb, 0, c.b), channel(argb, 24, c.a));
+        SDL_RenderFillRectF(renderer_, &target);
+        return true;
+    };
+    if (const std::uint32_t* plain = pictures_.plainColour(picture)) return fillPlain(*plain);
+    SDL_Texture* texture =
+        pictures_.sized(picture, width, height, static_cast<int>(turns % 4), mirrored);
+    if (texture == nullptr) {
+        const std::uint32_t* plain = pictures_.plainColour(picture);
+        return plain != nullptr && fillPlain(*plain);
+    }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    // An opaque picture drawn fully is copied without blending.
-    SDL_SetTextureBlendMode(texture, pictures_.opaque(texture) && c.a == 255 ? SDL_BLENDMODE_NONE
-                                                                             : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    const SDL_Rect* core = pictures_.opaqueCore(texture);
+    if (core == nullptr || c.a != 255) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+        return true;
+    }
+    // Drawn fully, the opaque core is copied without blending and only the rest blended.
+    const int tw = static_cast<int>(w), th = static_cast<int>(h);
+    const int coreRight = core->x + core->w, coreBottom = core->y + core->h;
+    const SDL_Rect blended[] = {{0, 0, tw, core->y},
+                                {0, coreBottom, tw, th - coreBottom},
+                                {0, core->y, core->x, core->h},
+                                {coreRight, core->y, tw - coreRight, core->h}};
+    auto copy = [&](const SDL_Rect& part) {
+        if (SDL_RectEmpty(&part)) return;
+        const SDL_FRect to{target.x + static_cast<float>(part.x),
+                           target.y + static_cast<float>(part.y), static_cast<float>(part.w),
+                           static_cast<float>(part.h)};
+        SDL_RenderCopyF(renderer_, texture, &part, &to);
+    };
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copy(*core);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : blended) copy(part);
     return true;
 }
 
@@ -270,7 +403,7 @@ void SceneRenderer::drawText(const DrawItem& item, float shade) {
     const double left = text.align() == eng::Text::Align::Left    ? -item.size.x / 2
                         : text.align() == eng::Text::Align::Right ? item.size.x / 2 - w
                                                                   : -w / 2;
-    const auto unit = fillPolygon(Fill::Horizontal, 1);
+    const std::vector<eng::Vec2>& unit = square();
     if (const eng::Outline* outline = item.outline) {
         const eng::Vec2 d = outline->effectDistance();
         const eng::Color oc = outline->effectColor();
@@ -286,7 +419,7 @@ void SceneRenderer::drawText(const DrawItem& item, float shade) {
 
 void SceneRenderer::drawRing(const DrawItem& item, eng::Color color) {
     const double w = item.size.x / 2 + 6, h = item.size.y / 2 + 6, t = 4;
-    const auto unit = fillPolygon(Fill::Horizontal, 1);
+    const std::vector<eng::Vec2>& unit = square();
     drawPolygon(pictures_.white(), item.frame, unit, -w, h - t, w, h, color);
     drawPolygon(pictures_.white(), item.frame, unit, -w, -h, w, -h + t, color);
     drawPolygon(pictures_.white(), item.frame, unit, -w, -h, -w + t, h, color);
@@ -294,14 +427,13 @@ void SceneRenderer::drawRing(const DrawItem& item, eng::Color color) {
 }
 
 void SceneRenderer::drawEffects(const Effects& effects) {
-    const auto square = fillPolygon(Fill::Horizontal, 1);
     for (const Effects::Particle& p : effects.particles()) {
         const double fade = 1 - p.age / p.life;
         const eng::Color color = p.color.withAlpha(static_cast<float>(p.color.a * fade));
         const Affine at = Affine::translate(p.position.x, p.position.y);
         const double r = p.size / 2;
         if (p.shape == Effects::Shape::Dot) {
-            drawPolygon(pictures_.disc(), at, square, -r, -r, r, r, color);
+            drawPolygon(pictures_.disc(), at, square(), -r, -r, r, r, color);
             continue;
         }
         // A five-pointed star as a fan around its centre, turning as it flies.

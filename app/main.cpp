@@ -2,6 +2,7 @@
 // the options name), or the same game headless in virtual time for tools and tests,
 // optionally driven by an input script.
 #include <SDL.h>
+#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -22,6 +23,9 @@
 #include "engine/Runtime.h"
 
 int main(int argc, char** argv) {
+    // Decoded pictures are large and short-lived: allocated as mappings of their own, their
+    // memory goes back to the system once they are uploaded, whichever thread decoded them.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     using TARN::LUDO::LDRuleEnum;
     CLI::App cli{"Ludo: three rule sets, two to six seats, against the computer"};
     bool headless = false;

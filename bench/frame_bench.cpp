@@ -14,6 +14,7 @@
 #include "engine/AssetStore.h"
 #include "engine/Runtime.h"
 #include "match/LDGameController.h"
+#include "match/LDPopupGameController.h"
 #include "shell/LDButtonManager.h"
 #include "shell/LDPopupMenuController.h"
 #include "shell/LDPopupStatisticManager.h"
@@ -98,7 +99,9 @@ void BM_SceneSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneSwitch)->Unit(benchmark::kMillisecond);
 
-void BM_MatchFrame(benchmark::State& state) {
+// Frames of a running four-seat Ludo match, tokens on the move, the first match's
+// how-to-play sheet closed as a person would or left open over the board.
+void matchFrames(benchmark::State& state, bool sheetOpen) {
     const auto profile =
         std::filesystem::temp_directory_path() / ("frame_bench_" + std::to_string(::getpid()));
     std::filesystem::remove_all(profile);
@@ -116,16 +119,32 @@ void BM_MatchFrame(benchmark::State& state) {
         match.autoPlay = true;
         match.profile = profile;
         app::GameSession game(frontend.runtime(), match, nullptr);
-        // Into the match: past the start, tokens on the move.
-        for (int i = 0; i < 600; ++i) frontend.frame();
+        // The last second is drawn, as a window would, so the frames measured are those
+        // of a running match.
+        for (int i = 0; i < 600; ++i) {
+            frontend.frame();
+            if (i == 60 && !sheetOpen)
+                frontend.runtime().findObjectOfType<LDPopupGameController>()->ClosePopupHowToPlay();
+            if (i >= 540) frontend.draw();
+        }
         for (auto _ : state) {
             frontend.frame();
             frontend.draw();
         }
+        state.SetLabel(frontend.rendererName() + " renderer");
     }
     std::filesystem::remove_all(profile);
 }
+
+void BM_MatchFrame(benchmark::State& state) {
+    matchFrames(state, false);
+}
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MatchFrameUnderSheet(benchmark::State& state) {
+    matchFrames(state, true);
+}
+BENCHMARK(BM_MatchFrameUnderSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -37,6 +38,46 @@ std::string png(int w, int h, SDL_Color c) {
     return bytes.str();
 }
 
+// PNG bytes of a picture of one-pixel black and white columns.
+std::string stripes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int x = 0; x < w; x += 2) {
+        const SDL_Rect column{x, 0, 1, h};
+        SDL_FillRect(s, &column, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    }
+    SDL_Rect rest{1, 0, 1, h};
+    for (; rest.x < w; rest.x += 2) SDL_FillRect(s, &rest, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("stripes_" + std::to_string(::getpid()) + ".png");
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    return bytes.str();
+}
+
+// PNG bytes of a 100 x 100 red panel with clear 20 x 20 corners and a clear 4 x 4 hole
+// right of its middle.
+std::string panel() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    const Uint32 clear = SDL_MapRGBA(s->format, 0, 0, 0, 0);
+    for (SDL_Rect r : {SDL_Rect{0, 0, 20, 20}, SDL_Rect{80, 0, 20, 20}, SDL_Rect{0, 80, 20, 20},
+                       SDL_Rect{80, 80, 20, 20}, SDL_Rect{68, 48, 4, 4}})
+        SDL_FillRect(s, &r, clear);
+    const auto file =
+        std::filesystem::temp_directory_path() / ("panel_" + std::to_string(::getpid()) + ".png");
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    return bytes.str();
+}
+
 // An offscreen front end with a few pictures; reads back what it drew.
 class Drawing : public ::testing::Test {
 protected:
@@ -44,6 +85,8 @@ protected:
         pictures_["red"] = png(20, 20, kRed);
         pictures_["white"] = png(20, 20, {255, 255, 255, 255});
         pictures_["wide"] = png(40, 20, kRed);
+        pictures_["stripes"] = stripes(512, 512);
+        pictures_["panel"] = panel();
         Frontend::Options options;
         options.mode = Frontend::Mode::Offscreen;
         options.pictures = [this](std::string_view name) -> const std::string* {
@@ -185,6 +228,97 @@ TEST_F(Drawing, TextIsDrawnInsideItsRectangleEvenWhenTooLong) {
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+// What stays still is kept between frames; a change to any of it shows in the next frame.
+TEST_F(Drawing, AChangeToAKeptObjectShowsInTheNextFrame) {
+    image("Back", {0, 0}, {720, 1280}, eng::Color::bytes(0, 0, 255));
+    eng::Image* tinted = image("Tinted", {-200, 300}, {80, 80}, eng::Color::white());
+    eng::Image* hidden = image("Hidden", {0, 300}, {80, 80}, eng::Color::white());
+    eng::Image* skinned = image("Skinned", {200, 300}, {80, 80}, eng::Color::white());
+    eng::Image* moved = image("Moved", {-200, 0}, {80, 80}, eng::Color::white());
+    eng::Image* filled = image("Filled", {0, 0}, {80, 80}, eng::Color::white());
+    eng::Image* child = image("Child", {0, 0}, {40, 40}, eng::Color::white(), moved->gameObject());
+    eng::GameObject* label = frontend_->runtime().createObject("Label");
+    label->transform().setLocalPosition({200, 0, 0});
+    label->transform().setSize({200, 100});
+    auto* text = label->add<eng::Text>();
+    text->setText("\u2588");  // a full block: its middle is lit
+    text->setFontSize(80);
+    // One frame of an object moving in front of the rest, drawn each frame.
+    eng::Image* walker = image("Walker", {0, -400}, {40, 40}, eng::Color::white());
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            walker->transform().setLocalPosition({-300.0 + 10 * (i % 60), -400, 0});
+            frontend_->frame();
+            frontend_->draw();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        eng::Vec2 at;
+        SDL_Color shown;
+    };
+    const std::vector<Case> cases{
+        {"tint",
+         [&] { tinted->setColor(eng::Color::bytes(255, 255, 0)); },
+         {-200, 300},
+         {255, 255, 0, 255}},
+        {"active", [&] { hidden->gameObject()->setActive(false); }, {0, 300}, {0, 0, 255, 255}},
+        {"skin", [&] { skinned->setPicture("red"); }, {200, 300}, kRed},
+        {"moved with its child",
+         [&] {
+             moved->transform().setLocalPosition({-200, -200, 0});
+         },
+         {-200, -200},
+         {255, 255, 255, 255}},
+        {"left behind by the move", [] {}, {-200, 0}, {0, 0, 255, 255}},
+        {"fill", [&] { filled->setFillAmount(0.25f); }, {0, 0}, {0, 0, 255, 255}},
+        {"child tint",
+         [&] { child->setColor(eng::Color::bytes(0, 255, 0)); },
+         {-200, -200},
+         {0, 255, 0, 255}},
+        {"text colour", [&] { text->setColor(eng::Color::bytes(255, 0, 0)); }, {200, 0}, kRed},
+        {"text", [&] { text->setText(""); }, {200, 0}, {0, 0, 255, 255}},
+        {"shown again",
+         [&] { hidden->gameObject()->setActive(true); },
+         {0, 300},
+         {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settle();
+        c.change();
+        snap();
+        const SDL_Color got = at(c.at.x, c.at.y);
+        EXPECT_TRUE(near(got, c.shown.r, c.shown.g, c.shown.b))
+            << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+}
+
+TEST_F(Drawing, ALargePictureShownSmallThenAtFullSizeIsSharp) {
+    // Nearly full, so that it is drawn from the picture's own texture.
+    eng::Image* striped = image("Striped", {0, 0}, {100, 100}, eng::Color::white());
+    striped->setPicture("stripes");
+    striped->setFillAmount(0.999f);
+    snap();
+    striped->transform().setSize({512, 512});
+    snap();
+    int edges = 0;
+    for (int x = -100; x < 100; ++x) edges += std::abs(at(x, 10).r - at(x + 1, 10).r) > 128;
+    EXPECT_GT(edges, 150);
+}
+
+TEST_F(Drawing, ClearPartsOfAPanelShowWhatLiesBelow) {
+    image("Back", {0, 0}, {720, 1280}, eng::Color::bytes(0, 0, 255));
+    image("Panel", {0, 0}, {200, 200}, eng::Color::white())->setPicture("panel");
+    snap();
+    EXPECT_TRUE(near(at(0, 0), 255, 0, 0));
+    EXPECT_TRUE(near(at(-90, 90), 0, 0, 255));  // a corner
+    EXPECT_TRUE(near(at(90, -90), 0, 0, 255));
+    EXPECT_TRUE(near(at(40, 0), 0, 0, 255));  // the hole
+    EXPECT_TRUE(near(at(-40, 0), 255, 0, 0));
 }
 
 TEST(FillPolygon, RadialFanFollowsTheSquaresEdge) {
