@@ -519,6 +519,7 @@ struct Menu {
         other->_btnShowGameOther = node(slot, "BtnShowGameOther");
         other->_icon = image(other->_btnShowGameOther, "Icon");
         other->_Promotion = popup;
+        other->_rowNeighbour = node(root, "MoreGames/BtnMoreGame");
         button(slot, "BtnShowGameOther", [other] { other->PressButtonClickShowPopupGameOther(); });
 
         auto* more = this->popup<LDMoreGame>("PopupMoreGame");

@@ -61,6 +61,7 @@ void LDShowGameOther::onDisable() {
 }
 
 void LDShowGameOther::start() {
+    if (_rowNeighbour) neighbourX_ = _rowNeighbour->transform().localPosition().x;
     startRoutine(ShowGameOther());
 }
 
@@ -108,9 +109,13 @@ void LDShowGameOther::UpdateFlagShowIcon(bool show) {
 }
 
 void LDShowGameOther::update() {
-    if (_btnShowGameOther)
-        _btnShowGameOther->setActive(_flagShowGameOther && !tagGame.empty() &&
-                                     itemOf(tagGame) != nullptr);
+    const bool shown = _flagShowGameOther && !tagGame.empty() && itemOf(tagGame) != nullptr;
+    if (_btnShowGameOther) _btnShowGameOther->setActive(shown);
+    if (_rowNeighbour) {
+        eng::Vec3 position = _rowNeighbour->transform().localPosition();
+        position.x = shown ? neighbourX_ : 0.0f;
+        _rowNeighbour->transform().setLocalPosition(position);
+    }
 }
 
 void LDShowGameOther::PressButtonClickShowPopupGameOther() {

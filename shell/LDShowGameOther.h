@@ -31,6 +31,9 @@ public:
     eng::GameObject* _btnShowGameOther = nullptr;
     eng::Image* _icon = nullptr;
     eng::Handle<LDPromotion> _Promotion;
+    // The row's other button, a part of the same menu row: it stands where the screen puts
+    // it while the promotion shows beside it, and in the row's middle while it does not.
+    eng::GameObject* _rowNeighbour = nullptr;
     bool _flagShowGameOther = false;
     std::vector<std::string> tags;
     std::string tagGame;
@@ -48,6 +51,7 @@ public:
     void PressButtonClickShowPopupGameOther();
 
 private:
+    float neighbourX_ = 0;
     static std::vector<std::string> AddElementIntoList();
 };
 
