@@ -164,6 +164,14 @@ function(ludo_game_libraries)
     target_link_libraries(ludo_game INTERFACE ${below})
 endfunction()
 
+# ludo_test_code(<target>): under the sanitizers a test program's own sources compile at
+# -O0, in about half the time of -O1; the code they test keeps -O1, and both are checked.
+function(ludo_test_code target)
+    if(LUDO_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 # ludo_test_folder(<name> <dir> DEPS ... [PROPERTIES ...] [PCH <group> [AS <name>]]): one
 # GoogleTest program of every *_test.cpp in <dir>; PROPERTIES are set on each of its tests
 # (fixtures, environment); its precompiled headers are those of <group> (default tests).
@@ -175,6 +183,7 @@ function(ludo_test_folder name dir)
     endif()
     ludo_target(${name} PROGRAM ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    ludo_test_code(${name})
     if(NOT ARG_PCH)
         set(ARG_PCH tests)
     endif()
