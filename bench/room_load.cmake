@@ -4,4 +4,3 @@ target_link_libraries(room_load PRIVATE nlohmann_json::nlohmann_json CLI11::CLI1
 target_compile_definitions(room_load PRIVATE LUDO_SERVER_PATH="$<TARGET_FILE:ludo-server>"
                            BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
 add_dependencies(room_load ludo-server)
-ludo_precompile(room_load beast)

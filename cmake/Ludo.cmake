@@ -14,52 +14,6 @@ function(ludo_target target kind)
     endif()
 endfunction()
 
-# GCC 12 reports false -Warray-bounds warnings inside std::string at -O2 in some sources
-# that read their headers precompiled (and not when they read them as text), so only the
-# sanitizer build, at -O1, precompiles by default.
-if(LUDO_SANITIZE)
-    set(pch_default ON)
-else()
-    set(pch_default OFF)
-endif()
-option(LUDO_PRECOMPILED_HEADERS "Precompile the headers most sources include" ${pch_default})
-
-# Precompiled headers: the third-party and standard headers that most sources include are
-# parsed once per group of targets instead of once per source. The first target of a group
-# compiles the group's header; the others reuse it, so a group's targets must share the
-# compile options and the definitions those headers read (the compiler otherwise ignores
-# the precompiled file and reads the headers as text: slower, never wrong). Only headers
-# from outside the tree belong here, so a change to ours never rebuilds every source.
-set(LUDO_PCH_json <algorithm> <chrono> <cstdint> <filesystem> <fstream> <functional> <map>
-    <memory> <optional> <set> <sstream> <string> <string_view> <thread> <unordered_map>
-    <utility> <vector> <nlohmann/json.hpp>)
-set(LUDO_PCH_tests ${LUDO_PCH_json} <gmock/gmock.h> <gtest/gtest.h>)
-set(LUDO_PCH_beast ${LUDO_PCH_json} <boost/asio/io_context.hpp> <boost/asio/ip/tcp.hpp>
-    <boost/asio/post.hpp> <boost/asio/steady_timer.hpp> <boost/beast/core.hpp>
-    <boost/beast/http.hpp> <boost/beast/websocket/stream.hpp>)
-set(LUDO_PCH_beast_tests ${LUDO_PCH_beast} <gmock/gmock.h> <gtest/gtest.h>)
-
-# ludo_precompile(<target> <group> [AS <name>]): <target> uses the precompiled headers of
-# json, tests, beast or beast_tests; AS names a reuse group of its own, for targets whose
-# definitions differ from the group's first target (the server's, through hiredis).
-function(ludo_precompile target group)
-    if(NOT LUDO_PRECOMPILED_HEADERS)
-        return()
-    endif()
-    cmake_parse_arguments(ARG "" "AS" "" ${ARGN})
-    set(name ${group})
-    if(ARG_AS)
-        set(name ${ARG_AS})
-    endif()
-    get_property(owner GLOBAL PROPERTY LUDO_PCH_OWNER_${name})
-    if(owner)
-        target_precompile_headers(${target} REUSE_FROM ${owner})
-    else()
-        target_precompile_headers(${target} PRIVATE ${LUDO_PCH_${group}})
-        set_property(GLOBAL PROPERTY LUDO_PCH_OWNER_${name} ${target})
-    endif()
-endfunction()
-
 # ludo_sees(<target> <folders...>): the target and whoever links it include headers from
 # these top-level folders only ("folder/Name.h"), through a view of symbolic links in the
 # build tree, so an include of a folder outside them fails to compile.
@@ -75,11 +29,10 @@ function(ludo_sees target)
     target_include_directories(${target} PUBLIC ${view})
 endfunction()
 
-# ludo_library(<target> <dir> [DEPS ...] [SEES <folders...>] [PCH <group>]): a static
-# library of every .cpp in <dir>; it sees the folders named after SEES, or the whole tree
-# without them; its sources use the precompiled headers of <group> (default json).
+# ludo_library(<target> <dir> [DEPS ...] [SEES <folders...>]): a static library of every
+# .cpp in <dir>; it sees the folders named after SEES, or the whole tree without them.
 function(ludo_library target dir)
-    cmake_parse_arguments(ARG "" "PCH" "DEPS;SEES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;SEES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     ludo_target(${target} LIBRARY ${sources})
     if(ARG_SEES)
@@ -88,10 +41,6 @@ function(ludo_library target dir)
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     endif()
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    if(NOT ARG_PCH)
-        set(ARG_PCH json)
-    endif()
-    ludo_precompile(${target} ${ARG_PCH})
 endfunction()
 
 # The application's identity: build settings, not code. The build identifier also names
@@ -164,17 +113,48 @@ function(ludo_game_libraries)
     target_link_libraries(ludo_game INTERFACE ${below})
 endfunction()
 
-# ludo_test_code(<target>): under the sanitizers a test program's own sources compile at
-# -O0, in about half the time of -O1; the code they test keeps -O1, and both are checked.
+# Test programs under the sanitizers: their own sources compile at -O0, in about half the
+# time of -O1 (the code they test keeps -O1, and both are checked), and read the standard,
+# JSON, GoogleTest and (group beast_tests) Beast headers precompiled, once per group of
+# test programs instead of once per source. The first program of a group compiles the
+# group's header and the others reuse it, so a group's programs must share its compile
+# options and define every macro its first program defines, alike (the build stops
+# otherwise): AS gives a program a group of its own. At -O1 and -O2 GCC 12 finds
+# false -Warray-bounds errors inside std::string in some sources that read their headers
+# precompiled, so the libraries, and the release tree, read them as text.
+set(LUDO_PCH_tests <algorithm> <chrono> <cstdint> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <sstream> <string> <string_view> <thread> <unordered_map>
+    <utility> <vector> <nlohmann/json.hpp> <gmock/gmock.h> <gtest/gtest.h>)
+set(LUDO_PCH_beast_tests ${LUDO_PCH_tests} <boost/asio/io_context.hpp> <boost/asio/ip/tcp.hpp>
+    <boost/asio/post.hpp> <boost/asio/steady_timer.hpp> <boost/beast/core.hpp>
+    <boost/beast/http.hpp> <boost/beast/websocket/stream.hpp>)
+
+# ludo_test_code(<target> [PCH tests|beast_tests] [AS <name>]): <target> is a test program.
 function(ludo_test_code target)
-    if(LUDO_SANITIZE)
-        target_compile_options(${target} PRIVATE -O0)
+    if(NOT LUDO_SANITIZE)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "PCH;AS" "" ${ARGN})
+    target_compile_options(${target} PRIVATE -O0)
+    if(NOT ARG_PCH)
+        set(ARG_PCH tests)
+    endif()
+    set(name ${ARG_PCH})
+    if(ARG_AS)
+        set(name ${ARG_AS})
+    endif()
+    get_property(owner GLOBAL PROPERTY LUDO_PCH_OWNER_${name})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${LUDO_PCH_${ARG_PCH}})
+        set_property(GLOBAL PROPERTY LUDO_PCH_OWNER_${name} ${target})
     endif()
 endfunction()
 
 # ludo_test_folder(<name> <dir> DEPS ... [PROPERTIES ...] [PCH <group> [AS <name>]]): one
 # GoogleTest program of every *_test.cpp in <dir>; PROPERTIES are set on each of its tests
-# (fixtures, environment); its precompiled headers are those of <group> (default tests).
+# (fixtures, environment); PCH and AS are ludo_test_code's.
 function(ludo_test_folder name dir)
     cmake_parse_arguments(ARG "" "PCH;AS" "DEPS;PROPERTIES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -183,15 +163,13 @@ function(ludo_test_folder name dir)
     endif()
     ludo_target(${name} PROGRAM ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-    ludo_test_code(${name})
-    if(NOT ARG_PCH)
-        set(ARG_PCH tests)
-    endif()
-    set(reuse)
-    if(ARG_AS)
-        set(reuse AS ${ARG_AS})
-    endif()
-    ludo_precompile(${name} ${ARG_PCH} ${reuse})
+    set(pch)
+    foreach(keyword PCH AS)
+        if(ARG_${keyword})
+            list(APPEND pch ${keyword} ${ARG_${keyword}})
+        endif()
+    endforeach()
+    ludo_test_code(${name} ${pch})
     set(properties)
     if(ARG_PROPERTIES)
         set(properties PROPERTIES ${ARG_PROPERTIES})
