@@ -21,6 +21,9 @@ class HouseAdsService;
 namespace ludo::purchase {
 class BackendPurchaseService;
 }
+namespace ludo::http {
+class HttpGetClient;
+}
 
 namespace eng {
 class Runtime;
@@ -53,6 +56,10 @@ public:
     // The cloud backend: $LUDO_BACKEND as host[:port], "off" for none; this machine's
     // ludo-server (127.0.0.1:5056) when unset. No answer there just means offline play.
     static std::optional<ludo::backend::BackendConfig> backendConfig();
+    // The cross-promotion web service, "http://host:port/": $LUDO_WEB_SERVICE, "off" for
+    // none; unset, the backend's listener when $LUDO_BACKEND names one, none when it is
+    // off, else the build's setting.
+    static std::optional<std::string> webServiceBase();
     // Empty when the combination can be played, else why not.
     static std::string refusal(const Options& options);
 
@@ -79,6 +86,7 @@ private:
     std::unique_ptr<TARN::LUDO::BackendAnalytics> analytics_;
     std::unique_ptr<ludo::ads::HouseAdsService> ads_;
     std::unique_ptr<ludo::purchase::BackendPurchaseService> purchases_;
+    std::unique_ptr<ludo::http::HttpGetClient> http_;
 };
 
 }  // namespace app

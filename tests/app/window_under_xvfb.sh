@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# window_under_xvfb.sh LUDO RUN_DIR SCRIPT_DIR: opens the real window on a virtual X
-# display, plays the scripts of SCRIPT_DIR through SDL's event queue (real mouse and key
-# events), and keeps the screenshots in RUN_DIR. Exits 77 (skipped) only when Xvfb
-# cannot start.
+# window_under_xvfb.sh LUDO RUN_DIR SCRIPT_DIR [SERVER]: opens the real window on a virtual
+# X display, plays the scripts of SCRIPT_DIR through SDL's event queue (real mouse and key
+# events), and keeps the screenshots in RUN_DIR. With SERVER (a ludo-server) the games
+# play against a fresh one of their own; without, they keep their profiles to themselves
+# (no cloud account). Exits 77 (skipped) only when Xvfb cannot start.
 set -euo pipefail
-# The scripted games keep their profiles to themselves: no cloud account.
 export LUDO_BACKEND=off
-ludo=$1 dir=$2 scripts=$3
+ludo=$1 dir=$2 scripts=$3 server=${4:-}
 rm -rf "$dir"
 mkdir -p "$dir"
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -26,7 +26,8 @@ if [ -z "$display" ]; then
 fi
 Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
+backend=""
+trap 'kill $xvfb $backend 2>/dev/null || true; wait $xvfb $backend 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X${display#:}" ] && break
   sleep 0.1
@@ -36,6 +37,21 @@ if ! kill -0 $xvfb 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
   exit 77
 fi
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
+if [ -n "$server" ]; then
+  mkdir -p "$dir/server"
+  "$server" --port 0 --backend-port 0 --data-dir "$dir/server" >"$dir/server.log" 2>&1 &
+  backend=$!
+  for _ in $(seq 100); do
+    grep -q '"service":"backend"' "$dir/server.log" && break
+    sleep 0.1
+  done
+  port=$(sed -n 's/.*"service":"backend".*"port":\([0-9]*\).*/\1/p' "$dir/server.log")
+  if [ -z "$port" ]; then
+    echo "ludo-server did not start"; cat "$dir/server.log"
+    exit 1
+  fi
+  export LUDO_BACKEND=127.0.0.1:$port
+fi
 # Under the sanitizers, the X client libraries, D-Bus and the GL driver keep a few small
 # allocations until exit, some in modules already unloaded, where no suppression can name
 # them. Our own drawing and input code is leak-checked by the offscreen front-end tests and
