@@ -126,16 +126,63 @@ function(ludo_game_libraries)
     target_link_libraries(ludo_game INTERFACE ${below})
 endfunction()
 
-# ludo_test_folder(<name> <dir> DEPS ... [PROPERTIES ...]): one GoogleTest program of every
-# *_test.cpp in <dir>; PROPERTIES are set on each of its tests (fixtures, environment).
+# Test programs under the sanitizers: their own sources compile at -O0, in about half the
+# time of -O1 (the code they test keeps -O1, and both are checked), and read the standard,
+# JSON, GoogleTest and (group beast_tests) Beast headers precompiled, once per group of
+# test programs instead of once per source. The first program of a group compiles the
+# group's header and the others reuse it, so a group's programs must share its compile
+# options and define every macro its first program defines, alike (the build stops
+# otherwise): AS gives a program a group of its own. At -O1 and -O2 GCC 12 finds
+# false -Warray-bounds errors inside std::string in some sources that read their headers
+# precompiled, so the libraries, and the release tree, read them as text.
+set(LUDO_PCH_tests <algorithm> <chrono> <cstdint> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <sstream> <string> <string_view> <thread> <unordered_map>
+    <utility> <vector> <nlohmann/json.hpp> <gmock/gmock.h> <gtest/gtest.h>)
+set(LUDO_PCH_beast_tests ${LUDO_PCH_tests} <boost/asio/io_context.hpp> <boost/asio/ip/tcp.hpp>
+    <boost/asio/post.hpp> <boost/asio/steady_timer.hpp> <boost/beast/core.hpp>
+    <boost/beast/http.hpp> <boost/beast/websocket/stream.hpp>)
+
+# ludo_test_code(<target> [PCH tests|beast_tests] [AS <name>]): <target> is a test program.
+function(ludo_test_code target)
+    if(NOT LUDO_SANITIZE)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "PCH;AS" "" ${ARGN})
+    target_compile_options(${target} PRIVATE -O0)
+    if(NOT ARG_PCH)
+        set(ARG_PCH tests)
+    endif()
+    set(name ${ARG_PCH})
+    if(ARG_AS)
+        set(name ${ARG_AS})
+    endif()
+    get_property(owner GLOBAL PROPERTY LUDO_PCH_OWNER_${name})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${LUDO_PCH_${ARG_PCH}})
+        set_property(GLOBAL PROPERTY LUDO_PCH_OWNER_${name} ${target})
+    endif()
+endfunction()
+
+# ludo_test_folder(<name> <dir> DEPS ... [PROPERTIES ...] [PCH <group> [AS <name>]]): one
+# GoogleTest program of every *_test.cpp in <dir>; PROPERTIES are set on each of its tests
+# (fixtures, environment); PCH and AS are ludo_test_code's.
 function(ludo_test_folder name dir)
-    cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH;AS" "DEPS;PROPERTIES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
     if(NOT sources)
         return()
     endif()
     ludo_target(${name} PROGRAM ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    set(pch)
+    foreach(keyword PCH AS)
+        if(ARG_${keyword})
+            list(APPEND pch ${keyword} ${ARG_${keyword}})
+        endif()
+    endforeach()
+    ludo_test_code(${name} ${pch})
     set(properties)
     if(ARG_PROPERTIES)
         set(properties PROPERTIES ${ARG_PROPERTIES})

@@ -1,12 +1,16 @@
 // A real ludo-server over WebSocket: identities, versions, limits and the log it writes.
 #include <gtest/gtest.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 
 #include <map>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "tests/server/RawPeer.h"
+#include "platform/net/protocol/Protocol.h"
+#include "tests/support/RawPeer.h"
 #include "tests/support/ServerProcess.h"
 
 namespace ludo::test {

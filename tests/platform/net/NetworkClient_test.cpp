@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/net/NetTestKit.h"
-#include "tests/server/RawPeer.h"
+#include "tests/support/RawPeer.h"
 #include "tests/support/ServerProcess.h"
 
 namespace ludo::test {
