@@ -1,6 +1,7 @@
 #include "online/LDGameOnlineController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <variant>
 
 #include "board/LDChessController.h"
@@ -62,6 +63,28 @@ std::optional<LDTurnEnum> seatNamed(const std::optional<std::string>& name) {
     const std::optional<LDTurnEnum> seat = ParseEnum<LDTurnEnum>(*name);
     if (!seat || *seat == LDTurnEnum::UNKNOW) return std::nullopt;
     return seat;
+}
+
+// The member numbers of a comma-separated list; anything else in it is skipped.
+std::set<int> memberList(const std::optional<std::string>& text) {
+    std::set<int> members;
+    if (!text) return members;
+    const char* at = text->data();
+    const char* end = at + text->size();
+    while (at < end) {
+        int actor = 0;
+        const auto [next, error] = std::from_chars(at, end, actor);
+        if (error == std::errc{}) members.insert(actor);
+        at = std::find(next, end, ',');
+        if (at < end) ++at;
+    }
+    return members;
+}
+
+std::string memberListText(const std::set<int>& members) {
+    std::string text;
+    for (int actor : members) text += (text.empty() ? "" : ",") + std::to_string(actor);
+    return text;
 }
 
 }  // namespace
@@ -335,6 +358,9 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
                                    const RpcInfo& info) {
     if (GameLogicController == nullptr) return;
     if (name == "RollDice_RPC" || name == "RunChess_RPC" || name == "StartTurn_RPC") {
+        // A removed member that came back before it heard of its removal: its seat is gone
+        // on every device that did hear, whatever it plays now.
+        if (removed_.count(info.sender)) return;
         const std::optional<std::int32_t> step = arg<std::int32_t>(args, 0);
         if (!step) return;
         std::optional<LDTurnEnum> seat;
@@ -392,7 +418,7 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
         GameLogicController->StartTurn();
         if (seat != nullptr && net()->isMasterClient() && seat->MissCount() > TimeMiss) {
             const int actor = LDMultiplayerManager::getPlayerTurn(timedOut);
-            net()->rpc("RemovePlayer", RpcTarget::All, {std::int32_t{actor}});
+            announceRemoval(actor);
             if (actor != net()->localActorNumber()) net()->closeConnection(actor);
         }
         return;
@@ -431,8 +457,22 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
     }
 }
 
+void LDGameOnlineController::announceRemoval(int actor) {
+    std::set<int> removed =
+        memberList(prop<std::string>(net()->roomProperties(), KEY_REMOVED_MEMBERS));
+    removed.insert(actor);
+    net()->setRoomProperties({{KEY_REMOVED_MEMBERS, memberListText(removed)}});
+    net()->rpc("RemovePlayer", RpcTarget::All, {std::int32_t{actor}});
+}
+
 void LDGameOnlineController::RemovePlayer(int actor) {
     if (GameLogicController == nullptr || GameLogicController->isStopped) return;
+    // This device's own member is out: the others drop its seat, so it leaves the match.
+    if (actor == net()->localActorNumber()) {
+        leaveMatch();
+        return;
+    }
+    removed_.insert(actor);
     if (net()->roomMemberCount() <= 1) {
         LDPlayerController* own = GameLogicController->getUser();
         if (own == nullptr || GameLogicController->ChessboardController == nullptr) return;
@@ -441,7 +481,7 @@ void LDGameOnlineController::RemovePlayer(int actor) {
         if (!tokens.empty()) GameLogicController->WinGame(tokens.front());
         return;
     }
-    sequences_.push_back(startRoutine(RemovePlayerRoutine(actor)));
+    removals_.push_back(startRoutine(RemovePlayerRoutine(actor)));
 }
 
 eng::Routine LDGameOnlineController::RemovePlayerRoutine(int actor) {
@@ -488,7 +528,10 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
         if (GameLogicController == nullptr || net() == nullptr) co_return;
         const Props& room = net()->roomProperties();
         // The match ended while this device was away: there is nothing to come back to.
-        if (prop<bool>(room, KEY_MATCH_OVER).value_or(false)) {
+        // Nor when the master removed this device's member while it was away.
+        if (prop<bool>(room, KEY_MATCH_OVER).value_or(false) ||
+            memberList(prop<std::string>(room, KEY_REMOVED_MEMBERS))
+                .count(net()->localActorNumber())) {
             leaveMatch();
             co_return;
         }
@@ -518,6 +561,7 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
 }
 
 void LDGameOnlineController::leaveMatch() {
+    left_ = true;
     IsPlay = true;
     LDMultiplayerManager::ExitGameOnline();
     if (OnLeaveMatch) OnLeaveMatch();
@@ -549,8 +593,7 @@ void LDGameOnlineController::onPlayerEnteredRoom(const Member& member) {
 
 void LDGameOnlineController::onPlayerLeftRoom(const Member& member, bool /*keepsPlace*/) {
     const int count = net()->roomMemberCount();
-    if (net()->isMasterClient() && count < PlayerCount)
-        net()->rpc("RemovePlayer", RpcTarget::All, {std::int32_t{member.actor}});
+    if (net()->isMasterClient() && count < PlayerCount) announceRemoval(member.actor);
     PlayerCount = count;
 }
 
@@ -577,7 +620,7 @@ void LDGameOnlineController::onPlayerPropertiesUpdate(const Member& member, cons
 
 void LDGameOnlineController::onDisconnected(ludo::net::DisconnectCause cause) {
     if (!LDBetteryManager::getModeOnline() || net() == nullptr) return;
-    if (GameLogicController != nullptr && GameLogicController->isStopped) return;
+    if (left_ || (GameLogicController != nullptr && GameLogicController->isStopped)) return;
     (void)cause;
     // A seat removed from the match (left, or out of turns) does not come back.
     const LDPlayerController* own =

@@ -139,6 +139,77 @@ TEST_F(LDGameOnlineControllerTest, AMemberWhoLeavesIsRemovedAfterTwoSecondsAndTh
     EXPECT_FALSE(game->isStopped);
 }
 
+TEST_F(LDGameOnlineControllerTest, TheMasterMarksARemovedMemberInTheRoom) {
+    open(4, /*local=*/1, /*master=*/1);
+    net.leave(3);
+    net.leave(4);
+    EXPECT_EQ(net.sentCount("RemovePlayer"), 2);
+    EXPECT_EQ(std::get<std::string>(net.room.at(LDGameOnlineController::KEY_REMOVED_MEMBERS)),
+              "3,4");
+}
+
+// A removal is decided once, when the master tells the room; a turn passed before its two
+// seconds are up does not cancel it, and what the removed member sends afterwards (it came
+// back before it heard) is not played.
+TEST_F(LDGameOnlineControllerTest, ARemovalOutlastsATurnChangeAndTheRemovedMembersCallsAreIgnored) {
+    open(3, /*local=*/2, /*master=*/3);
+    ASSERT_EQ(turn(), LDTurnEnum::PLAYER_0);
+    net.leave(1);
+    net.receive("RemovePlayer", {std::int32_t{1}}, 3);
+    runner().runFor(1);
+    net.receive("NextTurn_RPC", {std::int32_t{step()}, std::string("PLAYER_1")}, 3);
+    ASSERT_EQ(turn(), LDTurnEnum::PLAYER_1);
+    const int at = step();
+    net.receive("RollDice_RPC", {std::int32_t{at + 1}, std::int32_t{6}}, 1);
+    EXPECT_EQ(step(), at);
+    runner().runFor(1.5);
+    const auto order = LDTurnManager::getInstance()->getListPlayer();
+    EXPECT_EQ(std::count(order.begin(), order.end(), LDTurnEnum::PLAYER_0), 0);
+    EXPECT_TRUE(seat(0)->PlayerManager.IsLose);
+    EXPECT_TRUE(*LDGameOnlineController::IsPlay);
+}
+
+// Back in the room after a drop, with a snapshot from before its removal naming its own
+// seat: the member leaves instead of playing a turn the others no longer give it, whether
+// it finds its removal in the room or hears the master's call.
+TEST_F(LDGameOnlineControllerTest, AMemberRemovedWhileAwayLeavesWhenItComesBack) {
+    open(3, /*local=*/2, /*master=*/1, /*autoPerson=*/true);
+    bool left = false;
+    sync->OnLeaveMatch = [&] { left = true; };
+    publishSnapshot(LDTurnEnum::PLAYER_1, 4);
+    net.room[LDGameOnlineController::KEY_REMOVED_MEMBERS] = std::string("3,2");
+    sync->onJoinedRoom();
+    runner().runFor(3);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(net.sentCount("RollDice_RPC"), 0);
+}
+
+TEST_F(LDGameOnlineControllerTest, AMemberThatHearsItsOwnRemovalLeaves) {
+    open(3, /*local=*/2, /*master=*/1, /*autoPerson=*/true);
+    bool left = false;
+    sync->OnLeaveMatch = [&] { left = true; };
+    publishSnapshot(LDTurnEnum::PLAYER_1, 4);
+    sync->onJoinedRoom();
+    net.receive("RemovePlayer", {std::int32_t{2}}, 1);
+    runner().runFor(3);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(net.sentCount("RollDice_RPC"), 0);
+}
+
+// A device that was away while a seat was removed (a master who dropped is not removed
+// itself) takes the seat out of its turn order when it loads the room's snapshot.
+TEST_F(LDGameOnlineControllerTest, ASnapshotWithALostSeatTakesItOutOfTheTurnOrder) {
+    open(3, /*local=*/2, /*master=*/1);
+    seat(2)->PlayerManager.IsLose = true;
+    publishSnapshot(LDTurnEnum::PLAYER_1, 6);
+    seat(2)->PlayerManager.IsLose = false;
+    sync->onJoinedRoom();
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsPlay && step() == 6; }, 3));
+    const auto order = LDTurnManager::getInstance()->getListPlayer();
+    EXPECT_EQ(order, (std::vector<LDTurnEnum>{LDTurnEnum::PLAYER_0, LDTurnEnum::PLAYER_1}));
+    EXPECT_TRUE(seat(2)->PlayerManager.IsLose);
+}
+
 TEST_F(LDGameOnlineControllerTest, ANewMasterPublishesAtOnceAndPassesAnExpiredTurn) {
     open(3, /*local=*/2, /*master=*/1);
     runner().runFor(4);
