@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -337,6 +338,39 @@ bool ScriptRunner::runLine(const Line& line) {
             return fail(line, w[1] + (o == nullptr ? " does not exist"
                                       : active     ? " is active"
                                                    : " is not active"));
+        return true;
+    }
+    // Passing a text between two games, as one person reads it out to another.
+    if (command == "save-text") {
+        if (!needs(2)) return fail(line, "save-text needs a path and a file");
+        eng::GameObject* o = resolve(w[1]);
+        if (o == nullptr) return fail(line, "no object " + w[1]);
+        std::string text = textOf(*o);
+        if (w.size() > 3) {
+            if (text.rfind(w[3], 0) != 0)
+                return fail(line, w[1] + " reads \"" + text + "\", not \"" + w[3] + "...\"");
+            text.erase(0, w[3].size());
+        }
+        // Written whole under another name first, so a reader never sees half of it.
+        const std::string partial = w[2] + ".partial";
+        if (!(std::ofstream(partial) << text << '\n')) return fail(line, "cannot write " + partial);
+        std::error_code error;
+        std::filesystem::rename(partial, w[2], error);
+        if (error) return fail(line, "cannot write " + w[2]);
+        return true;
+    }
+    if (command == "type-file") {
+        if (!needs(1)) return fail(line, "type-file needs a file");
+        double timeout = kDefaultTimeout;
+        if (w.size() > 2 && !number(w[2], timeout)) return fail(line, "bad timeout");
+        std::string text;
+        if (!waitFor(line, timeout, "the file " + w[1], [&] {
+                std::ifstream in(w[1]);
+                return in && std::getline(in, text) && !text.empty();
+            }))
+            return false;
+        frontend_.input().text(text);
+        frontend_.frame();
         return true;
     }
     if (command == "screenshot") {

@@ -233,6 +233,7 @@ bool LDGameOnlineController::LoadingVisible() const {
 void LDGameOnlineController::SendStep(int kind, int value) {
     if (!online() || !localOwnsCurrentTurn() || (kind != 2 && kind != 3)) return;
     stepIndex += 1;
+    lastSentStep_ = stepIndex;
     if (StepObserver) StepObserver(stepIndex, true);
     pending_.push_back({kind == 2 ? "RollDice_RPC" : "RunChess_RPC",
                         {std::int32_t{stepIndex}, std::int32_t{value}}});
@@ -549,8 +550,15 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
             if (LDMultiplayerManager::getPlayerTurn(*current) != net()->localActorNumber())
                 continue;
         }
+        const int published = prop<std::int32_t>(room, KEY_STEP_INDEX).value_or(stepIndex);
+        // A snapshot from before this device's last throw or move: the others may have
+        // played those already, so the turn is not played again from there; the master's
+        // clock ends it and a later turn start brings this device back.
+        if (published < lastSentStep_) continue;
+        // A replayed throw belongs to the turn that starts one step before it.
+        if (stepIndexTemp != published + 1) QueueActionDiceMaster->Empty();
         IndexServer = prop<std::int32_t>(room, KEY_STATE_INDEX).value_or(IndexServer);
-        stepIndex = prop<std::int32_t>(room, KEY_STEP_INDEX).value_or(stepIndex);
+        stepIndex = published;
         TurnStartNetworkTime =
             prop<double>(room, KEY_PHOTON_TIME_START_TURN).value_or(TurnStartNetworkTime);
         stateIndex = IndexServer;

@@ -144,6 +144,8 @@ private:
     std::set<int> removed_;
     // This device left the match: a lost connection is not taken back.
     bool left_ = false;
+    // The step of this device's last throw or move.
+    int lastSentStep_ = 0;
     // Own throws and moves waiting until the room names this device's member current.
     std::vector<PendingCall> pending_;
 };

@@ -10,7 +10,6 @@
 #include "board/LDController.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
-#include "data/LDProfileNetwork.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/MainThreadQueue.h"
@@ -22,6 +21,7 @@
 #include "match/LDTurnManager.h"
 #include "online/LDGameOnlineController.h"
 #include "online/LDMultiplayerManager.h"
+#include "online/LDRoomsProfile.h"
 #include "platform/net/NetworkClient.h"
 
 namespace TARN::LUDO {
@@ -56,23 +56,6 @@ public:
                           LDMultiplayerManager::Network->networkTime(), false});
         if (CheckTurnUser()) ++ownTurns;
     }
-};
-
-// The player's public profile, published through the client.
-class ClientProfile : public LDProfileNetwork {
-public:
-    explicit ClientProfile(ludo::net::NetworkService& client) : client_(client) {}
-    bool isOfflineMode() const override { return client_.offlineMode(); }
-    void SetLocalPlayerProperties(std::int32_t avatar, const std::string& name, std::int64_t chips,
-                                  const std::string& avatarFB) override {
-        client_.setLocalPlayerProperties({{std::string(KEY_DOC_PLAYER_AVT), avatar},
-                                          {std::string(KEY_DOC_PLAYER_NAME), name},
-                                          {std::string(KEY_DOC_PLAYER_GEM), chips},
-                                          {std::string(KEY_DOC_PLAYER_AVT_FB), avatarFB}});
-    }
-
-private:
-    ludo::net::NetworkService& client_;
 };
 
 // The menu's part of the room flow, as the menu's button manager runs it.
@@ -129,7 +112,7 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     std::deque<std::pair<std::chrono::steady_clock::time_point, eng::MainThreadQueue::Task>> held;
     double latency = 0;
     ludo::net::NetworkClient client(settings, heard);
-    ClientProfile profile(client);
+    LDRoomsProfile profile(client);
     RoomFlow flow;
     client.addListener(&flow);
     LDMultiplayerManager::Reset();

@@ -248,14 +248,29 @@ TEST_F(LDGameOnlineControllerTest,
        ARejoinedDeviceDropsTheReplayedThrowAndLeavesTheTurnToTheMaster) {
     open(2, /*local=*/2, /*master=*/1);
     publishSnapshot(LDTurnEnum::PLAYER_1, 3);
-    net.receive("RollDiceMaster_RPC", {std::int32_t{6}, std::int32_t{3}}, 1);
-    EXPECT_EQ(LDGameOnlineController::stepIndexTemp, 3);
+    net.receive("RollDiceMaster_RPC", {std::int32_t{6}, std::int32_t{4}}, 1);
+    EXPECT_EQ(LDGameOnlineController::stepIndexTemp, 4);
     runner().runFor(3);
     const std::size_t starts = game->turnStarts.size();
     sync->onJoinedRoom();
     ASSERT_TRUE(runUntil([] { return LDGameOnlineController::IsPlay && step() == 3; }, 3));
     EXPECT_TRUE(LDGameOnlineController::QueueActionDiceMaster->IsEmpty());
     EXPECT_EQ(game->turnStarts.size(), starts);
+}
+
+// Cut off right after its own throw, a device finds its turn start still published: the
+// others may have played that throw, so it does not play the turn again from there.
+TEST_F(LDGameOnlineControllerTest, ADeviceBackAfterItsOwnThrowWaitsForALaterTurnStart) {
+    open(2, /*local=*/1, /*master=*/2, /*autoPerson=*/true);
+    net.room[LDGameOnlineController::KEY_CURRENT_ACTOR] = std::int32_t{1};
+    publishSnapshot(LDTurnEnum::PLAYER_0, 0);
+    ASSERT_TRUE(runUntil([&] { return net.sentCount("RollDice_RPC") == 1; }, 10));
+    sync->onJoinedRoom();
+    runner().runFor(3);
+    EXPECT_FALSE(*LDGameOnlineController::IsPlay);
+    EXPECT_EQ(net.sentCount("RollDice_RPC"), 1);
+    publishSnapshot(LDTurnEnum::PLAYER_0, 6);
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsPlay && step() == 6; }, 3));
 }
 
 TEST_F(LDGameOnlineControllerTest, ADeviceTheRoomNoLongerTakesBackLeavesTheMatch) {

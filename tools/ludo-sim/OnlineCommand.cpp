@@ -245,8 +245,12 @@ int runMatches(const OnlineArgs& a) {
     std::string host = "127.0.0.1";
     int port = 0;
     if (a.server.empty()) {
-        server = std::make_unique<ludo::testing::ServerProcess>(
-            std::vector<std::string>{"--heartbeat-timeout", "3"});
+        // Game time runs up to `speed` times real time, and so do the devices' messages:
+        // the server allows that many more, or it would cut off a busy master client.
+        const std::string rate = std::to_string(30 * std::max(1.0, a.speed));
+        const std::string burst = std::to_string(60 * std::max(1.0, a.speed));
+        server = std::make_unique<ludo::testing::ServerProcess>(std::vector<std::string>{
+            "--heartbeat-timeout", "3", "--rooms-rate-limit", rate, "--rooms-rate-burst", burst});
         port = server->port();
     } else {
         const auto colon = a.server.rfind(':');
