@@ -13,6 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 
@@ -152,6 +153,11 @@ bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool r
     const DrawItem* item =
         object != nullptr ? frontend_.stage().drawList().itemOf(object) : nullptr;
     auto* button = object != nullptr ? object->get<eng::Button>() : nullptr;
+    // A text field is clicked where it is drawn, to type into it next.
+    if (item != nullptr && button == nullptr && object->get<eng::InputField>() != nullptr) {
+        frontend_.click(item->frame.apply({0, 0}));
+        return true;
+    }
     if (item == nullptr || button == nullptr || !button->interactable()) {
         if (!required) return true;
         if (object == nullptr) return fail(line, "no object " + line.words[1]);

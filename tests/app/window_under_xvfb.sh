@@ -9,33 +9,10 @@ export LUDO_BACKEND=off
 ludo=$1 dir=$2 scripts=$3
 rm -rf "$dir"
 mkdir -p "$dir"
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "skipped: Xvfb is not installed (scripts/setup installs it)"
-  exit 77
-fi
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-if [ -z "$display" ]; then
-  echo "skipped: no free X display number"
-  exit 77
-fi
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-if ! kill -0 $xvfb 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
-  echo "skipped: Xvfb could not start"; cat "$dir/xvfb.log"
-  exit 77
-fi
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# shellcheck source=tests/app/xvfb_display.sh
+source "$(dirname "$0")/xvfb_display.sh"
+start_xvfb "$dir/xvfb.log"
+export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 # Under the sanitizers, the X client libraries, D-Bus and the GL driver keep a few small
 # allocations until exit, some in modules already unloaded, where no suppression can name
 # them. Our own drawing and input code is leak-checked by the offscreen front-end tests and
