@@ -52,7 +52,11 @@ public:
         LDGameLogicController::StartTurn();
         const LDTurnEnum current = LDTurnManager::getInstance()->getCurrentTurn();
         if (current == LDTurnEnum::UNKNOW || steps == nullptr) return;
-        steps->push_back({LDGameOnlineController::stepIndex, boardText(*this),
+        // A device that lags has heard steps it has not played yet: the board it shows is
+        // the one after the steps played.
+        const auto unplayed = static_cast<int>(LDGameOnlineController::QueueActionDice->Count() +
+                                               LDGameOnlineController::QueueActionChess->Count());
+        steps->push_back({LDGameOnlineController::stepIndex - unplayed, boardText(*this),
                           LDMultiplayerManager::Network->networkTime(), false});
         if (CheckTurnUser()) ++ownTurns;
     }
@@ -218,7 +222,12 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
             case Fault::Rejoin: {
                 const std::string room = client.roomName();
                 client.leaveRoom(true);
-                for (int i = 0; i < 10; ++i) frame();
+                // Away only once the server has let it go, or the join below would find
+                // the client still leaving and never be sent.
+                const auto asked = std::chrono::steady_clock::now();
+                while (client.connectionState() == ludo::net::ConnectionState::Leaving &&
+                       std::chrono::steady_clock::now() - asked < std::chrono::seconds(5))
+                    frame();
                 away(options.awaySeconds);
                 client.joinRoom(room, {});
                 break;
