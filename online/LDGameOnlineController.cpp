@@ -260,12 +260,16 @@ void LDGameOnlineController::setState() {
 }
 
 void LDGameOnlineController::setState(bool over) {
+    if (online()) publish(over, net()->networkTime());
+}
+
+void LDGameOnlineController::publish(bool over, double turnStart) {
     if (!online() || GameLogicController == nullptr) return;
     const LDTurnEnum current = turns().getCurrentTurn();
     Props state{{KEY_STATE_TABLE, LDMatchSnapshot::Of(*GameLogicController).ToJson()},
                 {KEY_STATE_INDEX, std::int32_t{stateIndex}},
                 {KEY_STEP_INDEX, std::int32_t{stepIndex}},
-                {KEY_PHOTON_TIME_START_TURN, net()->networkTime()},
+                {KEY_PHOTON_TIME_START_TURN, turnStart},
                 {KEY_CURRENT_ACTOR, std::int32_t{LDMultiplayerManager::getPlayerTurn(current)}}};
     if (over) state[KEY_MATCH_OVER] = true;
     net()->setRoomProperties(state);
@@ -608,11 +612,16 @@ void LDGameOnlineController::onPlayerLeftRoom(const Member& member, bool /*keeps
 void LDGameOnlineController::onMasterClientSwitched(const Member& newMaster) {
     if (!newMaster.isLocal || GameLogicController == nullptr || GameLogicController->isStopped)
         return;
-    setState();
     const LDTurnEnum current = turns().getCurrentTurn();
     const int index = GameLogicController->ReturnPlayerIndexByTurn(current);
-    if (index < 0) return;
+    if (index < 0) {
+        setState();
+        return;
+    }
     const LDPlayerController* seat = GameLogicController->ListPlayer[index];
+    // Published in the middle of a turn: a device that loads it keeps that turn's clock, not
+    // a fresh one that would let it act after the others have locked the seat.
+    publish(false, seat->StartTime);
     if (TimeDown - (net()->networkTime() - seat->StartTime) < 0) NextTurn(turns().FectchTurn());
 }
 

@@ -123,6 +123,8 @@ private:
     eng::Routine RemovePlayerRoutine(int actor);
     eng::Routine RunChessRoutine(int tokenIndex);
     void RemovePlayer(int actor);
+    // The match state into the room, naming `turnStart` the network time the turn began.
+    void publish(bool over, double turnStart);
     // On the master: marks the member removed in the room, then tells every device.
     void announceRemoval(int actor);
     void stopSequences();

@@ -218,6 +218,11 @@ TEST_F(LDGameOnlineControllerTest, ANewMasterPublishesAtOnceAndPassesAnExpiredTu
     EXPECT_TRUE(net.published[0].count(LDGameOnlineController::KEY_STATE_TABLE));
     EXPECT_EQ(
         std::get<std::int32_t>(net.published[0].at(LDGameOnlineController::KEY_CURRENT_ACTOR)), 1);
+    // Four seconds into seat 0's turn: the turn keeps the clock it started with.
+    EXPECT_DOUBLE_EQ(
+        std::get<double>(net.published[0].at(LDGameOnlineController::KEY_PHOTON_TIME_START_TURN)),
+        seat(0)->StartTime);
+    EXPECT_LT(seat(0)->StartTime, net.networkTime() - 3);
     EXPECT_EQ(net.sentCount("NextTurn_RPC"), 0);
 
     // The old master had left with seat 0's clock still running: once it is over, the
