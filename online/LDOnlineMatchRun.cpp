@@ -111,6 +111,7 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     ludo::net::NetworkSettings settings;
     settings.host = options.host;
     settings.port = static_cast<std::uint16_t>(options.port);
+    settings.gameVersion = options.gameVersion;
     // The client's callbacks wait here; a slow network holds them back before they run.
     eng::MainThreadQueue heard;
     std::deque<std::pair<std::chrono::steady_clock::time_point, eng::MainThreadQueue::Task>> held;
@@ -180,7 +181,7 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     LDMultiplayerManager::ConnectBestRegion();
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(options.maxRealSeconds);
-    bool codeTold = false;
+    bool joinTold = false;
     bool struck = false;
     while (std::chrono::steady_clock::now() < deadline) {
         frame();
@@ -188,10 +189,9 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
             view.error = "join refused: " + flow.failure;
             break;
         }
-        if (flow.joined && !codeTold && options.mode == LDOnlineMode::FRIEND &&
-            options.onFriendCode) {
-            codeTold = true;
-            options.onFriendCode(client.userId());
+        if (flow.joined && !joinTold && options.onJoined) {
+            joinTold = true;
+            options.onJoined(client.userId());
         }
         if (!flow.scene.empty() && match == nullptr) {
             LDMultiplayerManager::OnLoadScene();
