@@ -43,16 +43,15 @@ play() {
   DISPLAY=$display "$ludo" --auto --profile "$dir/$name/profile" --screenshot-dir "$dir/$name" \
     --script "$scripts/$name.script" >"$dir/$name/log" 2>&1
 }
+declare -A pids
 play creator "$creator_display" &
-creator=$!
+pids[creator]=$!
 play joiner "$joiner_display" &
-joiner=$!
+pids[joiner]=$!
 status=0
 for name in creator joiner; do
-  pid=creator
-  [ "$name" = joiner ] && pid=joiner
   code=0
-  wait "${!pid}" || code=$?
+  wait "${pids[$name]}" || code=$?
   if [ $code -ne 0 ]; then
     echo "$name.script failed (exit status $code):"
     cat "$dir/$name/log"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the window tests. start_xvfb LOG starts a virtual X display on a free display
 # number, logging to LOG, and sets xvfb_display to it; every display started is stopped
 # when the calling script exits. Exits the caller with 77 (skipped) when Xvfb cannot start.
