@@ -43,6 +43,25 @@ ClipRect intersect(const ClipRect& a, const ClipRect& b) {
             std::min(a.top, b.top)};
 }
 
+// The objects `at(0)` .. `at(count - 1)` in ascending draw order; equal ones (and those
+// without) keep their order.
+template <class At>
+std::vector<const eng::GameObject*> inDrawOrder(std::size_t count, At at) {
+    std::vector<const eng::GameObject*> objects;
+    objects.reserve(count);
+    bool ordered = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        objects.push_back(at(i));
+        ordered = ordered || objects.back()->drawOrder().has_value();
+    }
+    if (ordered) {
+        std::stable_sort(objects.begin(), objects.end(), [](const auto* a, const auto* b) {
+            return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
+        });
+    }
+    return objects;
+}
+
 }  // namespace
 
 bool DrawItem::contains(eng::Vec2 canvasPoint) const {
@@ -61,8 +80,10 @@ void DrawList::collect(const eng::Runtime& runtime, PoseTracker* poses, Effects*
                        double realSeconds) {
     items_.clear();
     Walk walk{poses, effects, realSeconds};
-    for (std::size_t i = 0; i < runtime.rootCount(); ++i)
-        visit(*runtime.root(i), Affine{}, 1, std::nullopt, walk);
+    // Roots too: an overlay made before a screen loads stays over it.
+    for (const eng::GameObject* root :
+         inDrawOrder(runtime.rootCount(), [&](std::size_t i) { return runtime.root(i); }))
+        visit(*root, Affine{}, 1, std::nullopt, walk);
     if (poses != nullptr) poses->endFrame();
 }
 
@@ -98,19 +119,8 @@ void DrawList::visit(const eng::GameObject& object, const Affine& parent, float 
         const ClipRect own = boundsOf(frame, t.size());
         inner = clip ? intersect(*clip, own) : own;
     }
-    // Siblings go in ascending draw order; equal ones (and those without) keep their order.
-    std::vector<const eng::GameObject*> children;
-    children.reserve(object.childCount());
-    bool ordered = false;
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        children.push_back(object.child(i));
-        ordered = ordered || object.child(i)->drawOrder().has_value();
-    }
-    if (ordered) {
-        std::stable_sort(children.begin(), children.end(), [](const auto* a, const auto* b) {
-            return a->drawOrder().value_or(0) < b->drawOrder().value_or(0);
-        });
-    }
+    const auto children =
+        inDrawOrder(object.childCount(), [&](std::size_t i) { return object.child(i); });
     for (const eng::GameObject* child : children) visit(*child, frame, alpha, inner, walk);
 }
 

@@ -19,6 +19,7 @@
 #include "online/LDRoomsProfile.h"
 #include "platform/ads/HouseAdsService.h"
 #include "platform/backend/HttpBackendClient.h"
+#include "platform/http/HttpGetClient.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/purchase/BackendPurchaseService.h"
 #include "services/BackendAnalytics.h"
@@ -29,6 +30,7 @@
 #include "services/LDNotificationManager.h"
 #include "services/LDServiceHooks.h"
 #include "services/LDStorePaymentPopup.h"
+#include "services/LDWebService.h"
 #include "services/WebConfig.h"
 #include "shell/LDMenuSceneBuilder.h"
 #include "shell/LDRoomsOnlinePlay.h"
@@ -86,6 +88,22 @@ std::optional<ludo::net::NetworkSettings> GameSession::roomsSettings(const std::
     return settings;
 }
 
+std::optional<std::string> GameSession::webServiceBase() {
+    const char* setting = std::getenv("LUDO_WEB_SERVICE");
+    if (setting != nullptr && *setting != '\0') {
+        const std::string text = setting;
+        if (text == "off") return std::nullopt;
+        return text.back() == '/' ? text : text + "/";
+    }
+    const auto backend = backendConfig();
+    if (!backend) return std::nullopt;
+    // The service shares the backend's listener: a backend named for this run names it too.
+    const char* named = std::getenv("LUDO_BACKEND");
+    if (named != nullptr && *named != '\0')
+        return "http://" + backend->host + ":" + std::to_string(backend->port) + "/";
+    return std::string(LUDO_WEB_SERVICE_URL);
+}
+
 std::filesystem::path GameSession::defaultProfile() {
     if (const char* own = std::getenv("LUDO_PROFILE_DIR")) return own;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0')
@@ -111,6 +129,11 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     if (auto backend = backendConfig()) connectBackend(*backend);
     // Before the menu is built: its online buttons show only when online play is there.
     if (auto rooms = roomsSettings(options.rooms)) connectRooms(*rooms);
+    if (auto web = webServiceBase()) {
+        TARN::CORE::WebConfig::Instance().SetWsAPI(*web);
+        http_ = std::make_unique<ludo::http::HttpGetClient>();
+        LDWebService::Start(*http_, options.profile);
+    }
     LDBetteryManager::getInstance();
     LDTurnManager::getInstance()->setIsAuto(options.autoPlay);
     if (!options.menu) {
@@ -141,6 +164,8 @@ GameSession::~GameSession() {
     LDDataManager::Network = nullptr;
     roomsProfile_.reset();
     rooms_.reset();
+    LDWebService::Stop();
+    http_.reset();
     LDServiceHooks::OnEventSpin = nullptr;
     LDServiceHooks::ConfirmNotification = nullptr;
     LDIAPManager::Install(nullptr);
@@ -170,9 +195,13 @@ void GameSession::connectBackend(const ludo::backend::BackendConfig& config) {
     ads_ = std::make_unique<ludo::ads::HouseAdsService>(*backend_);
     ads_->setLinkOpener(&LDAdsManager::FollowLink);
     LDAdsManager::Install(ads_.get());
-    // The server hands out creatives to a logged-in player only: the fetch the loading
-    // screen starts may come too early, so it is repeated once the account is in.
-    cloud.OnMerged = [] { LDAdsManager::InitAds(); };
+    // The server hands out creatives and receipts to a logged-in player only: the fetch
+    // the loading screen starts and the store's start with the menu may come too early, so
+    // both are repeated once the account is in.
+    cloud.OnMerged = [] {
+        LDAdsManager::InitAds();
+        LDIAPManager::InitializeStore();
+    };
     purchases_ = std::make_unique<ludo::purchase::BackendPurchaseService>(
         *backend_,
         std::vector<ludo::purchase::Product>{{LDIAPManager::kRemoveAds,

@@ -27,6 +27,9 @@ class HouseAdsService;
 namespace ludo::purchase {
 class BackendPurchaseService;
 }
+namespace ludo::http {
+class HttpGetClient;
+}
 
 namespace eng {
 class Runtime;
@@ -66,6 +69,10 @@ public:
     // for none (the menu then shows no online buttons); this machine's ludo-server
     // (127.0.0.1:5055) when both are unset. Nothing when the setting is malformed.
     static std::optional<ludo::net::NetworkSettings> roomsSettings(const std::string& setting);
+    // The cross-promotion web service, "http://host:port/": $LUDO_WEB_SERVICE, "off" for
+    // none; unset, the backend's listener when $LUDO_BACKEND names one, none when it is
+    // off, else the build's setting.
+    static std::optional<std::string> webServiceBase();
     // Empty when the combination can be played, else why not.
     static std::string refusal(const Options& options);
 
@@ -97,6 +104,7 @@ private:
     std::unique_ptr<ludo::net::NetworkClient> rooms_;
     std::unique_ptr<TARN::LUDO::LDRoomsProfile> roomsProfile_;
     std::unique_ptr<TARN::LUDO::LDRoomsOnlinePlay> online_;
+    std::unique_ptr<ludo::http::HttpGetClient> http_;
 };
 
 }  // namespace app

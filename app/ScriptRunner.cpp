@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "app/DrawList.h"
 #include "app/Frontend.h"
@@ -57,6 +58,27 @@ void findNamed(const eng::GameObject& object, const std::string& name,
     for (std::size_t i = 0; i < object.childCount(); ++i) findNamed(*object.child(i), name, found);
 }
 
+// The object at `path` below `head`; where siblings share a name (a template and the
+// copies made from it), the one on screen.
+eng::GameObject* childOnScreen(eng::GameObject* head, std::string_view path) {
+    eng::GameObject* at = head;
+    std::size_t begin = 0;
+    while (at != nullptr && begin <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', begin), path.size());
+        const std::string_view name = path.substr(begin, slash - begin);
+        eng::GameObject* pick = nullptr;
+        for (std::size_t i = 0; i < at->childCount(); ++i) {
+            eng::GameObject* child = at->child(i);
+            if (child->name() != name) continue;
+            if (pick == nullptr || (!pick->activeInHierarchy() && child->activeInHierarchy()))
+                pick = child;
+        }
+        at = pick;
+        begin = slash + 1;
+    }
+    return at;
+}
+
 std::optional<KeyPress> keyNamed(const std::string& name) {
     static const std::pair<const char*, Key> kNames[] = {
         {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter},
@@ -94,7 +116,7 @@ eng::GameObject* ScriptRunner::resolve(const std::string& path) const {
     eng::GameObject* first = nullptr;
     for (eng::GameObject* head : heads) {
         eng::GameObject* found =
-            slash == std::string::npos ? head : head->findChild(path.substr(slash + 1));
+            slash == std::string::npos ? head : childOnScreen(head, path.substr(slash + 1));
         if (found == nullptr) continue;
         if (found->activeInHierarchy()) return found;
         if (first == nullptr) first = found;

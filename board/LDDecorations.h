@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -8,6 +9,7 @@
 
 namespace eng {
 class Animator;
+class GameObject;
 }  // namespace eng
 
 namespace TARN::LUDO {
@@ -48,6 +50,37 @@ public:
 
 private:
     eng::Routine Zoom();
+};
+
+// The menu's logo: each tap replaces the emoji that pops out of it. The emoji rises from
+// ParentPos to PosEmoji in 0.5 s, stays 2 s, sinks back in 1 s and is gone 1 s later; the
+// first five taps show a cheerful one, later taps a sulking one.
+class LDLogoController : public eng::Behaviour {
+public:
+    static constexpr int kCheerfulTaps = 5;
+
+    eng::GameObject* ParentPos = nullptr;
+    eng::GameObject* PosEmoji = nullptr;
+    eng::GameObject* EmojiTemplate = nullptr;
+    // The emoji pictures, indexed by the reaction lists.
+    std::vector<std::string> Sprites;
+    int Count = 0;
+
+    void awake() override { Count = 0; }
+    void ClickLogo();
+
+private:
+    eng::Routine Pop(eng::GameObject* emoji);
+};
+
+// A gust: each physics step, every other body inside the object's rectangle (its trigger
+// area) is pushed straight away from the object's centre by moveSpeed units a second. The
+// bodies it feels are those below the object's parent, where the screen puts what it blows.
+class LDWindEffect : public eng::Behaviour {
+public:
+    double moveSpeed = 0;
+
+    void fixedUpdate() override;
 };
 
 // Turns its object -360 degrees about the depth axis every 1.5 s, endlessly.

@@ -1,6 +1,8 @@
 #include "board/LDUIBoardPictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "board/LDChessController.h"
@@ -8,6 +10,7 @@
 #include "board/LDChessManager.h"
 #include "board/LDChessboardController.h"
 #include "board/LDChessboradIndex.h"
+#include "board/LDColorSymbols.h"
 #include "board/LDResourcePictures.h"
 #include "board/LDStyleManager.h"
 #include "core/LDConfig.h"
@@ -35,6 +38,16 @@ constexpr double kHousePad = 0.35;
 constexpr double kBoardMargin = 0.3;
 // The widest a board is drawn, canvas pixels.
 constexpr double kBoardWidth = 708;
+// A loop step longer than a corner's diagonal is a leap the board bridges; the band, in cells.
+constexpr double kLongestStep = 1.5;
+constexpr double kBridgeWidth = 0.42;
+constexpr eng::Color kBridgeColour{0.85f, 0.87f, 0.9f, 1};
+constexpr eng::Color kBridgeArrow{0.55f, 0.6f, 0.68f, 1};
+// The colour-blind shapes, in cells: on a token's head, amid a house's slots, on a lane cell.
+constexpr double kSymbolOnToken = 0.4;
+constexpr double kSymbolRaise = 0.14;
+constexpr double kSymbolInHouse = 0.7;
+constexpr double kSymbolOnCell = 0.42;
 
 LDRuleEnum rule() {
     return LDBetteryManager::getCurrentRule();
@@ -91,6 +104,27 @@ void setOutline(eng::GameObject* object, bool on) {
     if (outline != nullptr) outline->setEnabled(on);
 }
 
+// Where one step of the loop leaps over the middle (the two arms of the two-seat board), a
+// band with an arrow leads the eye across; it is no cell, a token crosses it in one step.
+void bridgeJumps(LDChessboardController& board) {
+    const std::vector<LDChessboradIndex*>& loop = board.ListIndex;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const eng::GameObject* from = loop[i]->gameObject();
+        const eng::GameObject* to = loop[(i + 1) % loop.size()]->gameObject();
+        const eng::Vec3 a = from->transform().localPosition(), b = to->transform().localPosition();
+        const double gap = std::hypot(b.x - a.x, b.y - a.y);
+        if (gap <= kLongestStep || from->parent() == nullptr) continue;
+        eng::GameObject* band = from->parent()->childOrNew("Bridge" + std::to_string(i));
+        band->transform().setLocalPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
+        band->transform().setSize({gap - 1, kBridgeWidth});
+        band->transform().setLocalEulerAngles(
+            {0, 0, std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi});
+        band->setDrawOrder(-1);
+        imageOn(band, "ui/white")->setColor(kBridgeColour);
+        pictureChild(band, "Arrow", "cell/arrow", {0.5, 0.5}, 1)->setColor(kBridgeArrow);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- token
@@ -100,12 +134,16 @@ void LDUIChessController::LoadUI() {
     UI->setPicture(LDResourcePictures::Token(resources(Resource), static_cast<int>(rule()),
                                              static_cast<int>(ChessManager->ColorTable)));
     if (Arrow != nullptr) Arrow->setColor(shade(ChessManager->ColorTable, 0));
+    LDColorSymbols::Mark(*gameObject(), ChessManager->ColorTable, {kSymbolOnToken, kSymbolOnToken},
+                         {0, kSymbolRaise, 0});
 }
 
 void LDUIChessController::LoadUIWin() {
     if (ChessManager == nullptr || UI == nullptr) return;
     UI->setPicture(LDResourcePictures::Token(resources(Resource), kFinishedSet,
                                              static_cast<int>(ChessManager->ColorTable)));
+    LDColorSymbols::Mark(*gameObject(), ChessManager->ColorTable, {kSymbolOnToken, kSymbolOnToken},
+                         {0, kSymbolRaise, 0});
 }
 
 // ---------------------------------------------------------------- cell
@@ -175,6 +213,9 @@ void LDUIChessboardIndexController::LoadForColor(LDColorTableEnum colour, LDInde
 
 void LDUIChessHouseController::LoadUI() {
     if (UI == nullptr) return;
+    // Amid the slots, where the house's field shows.
+    LDColorSymbols::Mark(*gameObject(), ColorTable, {kSymbolInHouse, kSymbolInHouse},
+                         UI->transform().localPosition());
     const LDSkinEnum skinEnum = LDDataManager::getEnumSkin();
     if (skinned()) {
         setPicture(UI, objectSkin.setSkin(skinEnum).setColor(ColorTable).LoadUI());
@@ -206,6 +247,7 @@ void LDUIChessHouseController::ClickChooseColor() {
 
 void LDUIChessEndController::LoadUI() {
     if (UI == nullptr) return;
+    LDColorSymbols::Mark(*gameObject(), ColorTable, {kSymbolOnCell, kSymbolOnCell});
     const LDSkinEnum skinEnum = LDDataManager::getEnumSkin();
     switch (rule()) {
         case LDRuleEnum::INDIA:
@@ -315,6 +357,7 @@ void LDUIChessboardController::Dress(LDChessboardController& board) {
         }
         ui->LoadForColor(LDColorTableEnum::WHITE, cell->IndexType);
     }
+    if (r == LDRuleEnum::INDIA) bridgeJumps(board);
     for (LDListIndex& lane : board.ListEnd) {
         for (std::size_t i = 0; i < lane.List.size(); ++i) {
             eng::GameObject* object = lane.List[i]->gameObject();

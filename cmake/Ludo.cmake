@@ -47,7 +47,8 @@ endfunction()
 # every stored profile key, so changing it hides an existing profile.
 set(LUDO_BUILD_ID "com.zolbex.ludo.velmor" CACHE STRING "application package identifier")
 set(LUDO_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "application version text")
-set(LUDO_WEB_SERVICE_URL "http://127.0.0.1:8080/" CACHE STRING
+# The cross-promotion service shares the listener of ludo-server's backend.
+set(LUDO_WEB_SERVICE_URL "http://127.0.0.1:5056/" CACHE STRING
     "scheme and host of the cross-promotion web service, ending in /")
 set(LUDO_PARTNER "MERROW.ENG.ZOLBEX.LUDO.VELMOR" CACHE STRING "partner identifier of the web service")
 # The store page opened after the player rates the game, and the social page; an empty
@@ -55,12 +56,23 @@ set(LUDO_PARTNER "MERROW.ENG.ZOLBEX.LUDO.VELMOR" CACHE STRING "partner identifie
 set(LUDO_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=${LUDO_BUILD_ID}"
     CACHE STRING "https:// link of the game's store page")
 set(LUDO_SOCIAL_PAGE_URL "" CACHE STRING "https:// link of the game's social-network page")
+# The six titles of the menu's panel of more games.
+set(LUDO_MORE_GAMES_FILE ${PROJECT_SOURCE_DIR}/settings/more-games.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${LUDO_MORE_GAMES_FILE})
+file(STRINGS ${LUDO_MORE_GAMES_FILE} more_games_lines REGEX "^[^#].*=https://[^,\"]*$")
+list(LENGTH more_games_lines more_games_count)
+if(NOT more_games_count EQUAL 6)
+    message(FATAL_ERROR "${LUDO_MORE_GAMES_FILE}: six \"Name=https:// link\" lines, not ${more_games_count}")
+endif()
+string(REPLACE ";" "," LUDO_MORE_GAMES "${more_games_lines}")
 # Public, so tests can compare with the settings the build was made with.
 function(ludo_identity_settings target)
     target_compile_definitions(${target} PUBLIC
         LUDO_BUILD_ID="${LUDO_BUILD_ID}" LUDO_APP_VERSION="${LUDO_APP_VERSION}"
         LUDO_WEB_SERVICE_URL="${LUDO_WEB_SERVICE_URL}" LUDO_PARTNER="${LUDO_PARTNER}"
-        LUDO_STORE_PAGE_URL="${LUDO_STORE_PAGE_URL}" LUDO_SOCIAL_PAGE_URL="${LUDO_SOCIAL_PAGE_URL}")
+        LUDO_STORE_PAGE_URL="${LUDO_STORE_PAGE_URL}" LUDO_SOCIAL_PAGE_URL="${LUDO_SOCIAL_PAGE_URL}"
+        LUDO_MORE_GAMES="${LUDO_MORE_GAMES}")
 endfunction()
 
 # The keys of the protected bundles: one settings file that ludo-assets reads when it packs
@@ -91,6 +103,7 @@ set(LUDO_GAME_LAYERS core data services board match online rewards shell)
 function(ludo_game_libraries)
     set(below ludo_engine nlohmann_json::nlohmann_json)
     foreach(lib ludo_platform_net ludo_platform_backend ludo_platform_ads ludo_platform_purchase
+                ludo_platform_http
                 ludo_platform)
         if(TARGET ${lib})
             list(APPEND below ${lib})

@@ -410,6 +410,14 @@ void LDDataManager::setVibration(bool on) {
     storeText(KEY_VIBRATION, on ? "ON_VIBRATION" : "OFF_VIBRATION");
 }
 
+bool LDDataManager::getColorSymbols() {
+    return io().GetString(KEY_COLOR_SYMBOLS, "OFF_SYMBOLS") == "ON_SYMBOLS";
+}
+
+void LDDataManager::setColorSymbols(bool on) {
+    storeText(KEY_COLOR_SYMBOLS, on ? "ON_SYMBOLS" : "OFF_SYMBOLS");
+}
+
 bool LDDataManager::getMusic() {
     return io().GetString(KEY_MUSIC, "ON_MUSIC") != "OFF_MUSIC";
 }

@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view KEY_BUY_SKIN_LUDO = "KEY_BUY_SKIN_LUDO";
     static constexpr std::string_view KEY_VIBRATION = "KEY_VIBRATION";
     static constexpr std::string_view KEY_MUSIC = "KEY_MUSIC";
+    // Colour-blind help: a shape beside each seat colour on the boards; off by default.
+    static constexpr std::string_view KEY_COLOR_SYMBOLS = "KEY_COLOR_SYMBOLS";
     static constexpr std::string_view KEY_AUDIO = "KEY_AUDIO";
     static constexpr std::string_view KEY_REMOVE_ADS = "KEY_REMOVE_ADS";
     static constexpr std::string_view KEY_USER_FIRST_PLAY = "KEY_USER_FIRST_PLAY";
@@ -154,6 +156,8 @@ public:
 
     static bool getVibration();
     static void setVibration(bool on);
+    static bool getColorSymbols();
+    static void setColorSymbols(bool on);
     static bool getMusic();
     static void setMusic(bool on);
     static bool getAudio();

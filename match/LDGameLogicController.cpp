@@ -556,9 +556,11 @@ void LDGameLogicController::SendEmojiMP(int i, LDTurnEnum target, LDTurnEnum own
 void LDGameLogicController::SendTextMP(int i, LDTurnEnum target, LDTurnEnum owner) {
     if (PopupGameController == nullptr || PopupGameController->PopupChatText == nullptr) return;
     const LDPopupChatText& picker = *PopupGameController->PopupChatText;
-    if (i < 0 || static_cast<std::size_t>(i) >= picker.ListEmoji.size()) return;
+    // The bubble reads as the button the person pressed, in the language the screen shows.
+    const std::string phrase = picker.Phrase(i);
+    if (phrase.empty()) return;
     LDChatBubble::Fly(picker.BubbleTemplate, picker.gameObject(), ReturnPlayerByColor(owner),
-                      ReturnPlayerByColor(target), picker.ListEmoji[i], false);
+                      ReturnPlayerByColor(target), phrase, false);
 }
 
 void LDGameLogicController::ActionEmoji(int index) {

@@ -67,6 +67,13 @@ eng::GameObject* buildBoard(eng::GameObject* parent, LDRuleEnum rule, int seats,
         for (const char* name : {"Panel", "DiceArea", "DiceFrame"}) level = level->childOrNew(name);
         seat->DicePosition = level->childOrNew("DicePosition");
         seat->ChatPosition = seatObject->childOrNew("ChatPosition");
+        // Seats above the board talk below their panel, into the table, not off the screen.
+        if (laidOut && seatObject->transform().localPosition().y > 0) {
+            eng::Transform& spot = seat->ChatPosition->transform();
+            eng::Vec3 at = spot.localPosition();
+            at.y = -at.y;
+            spot.setLocalPosition(at);
+        }
         seat->isLeftHandDice = std::cos(angle) > 0;
         // The dice stands on the board's side of the panel.
         if (laidOut && seat->isLeftHandDice) {
@@ -117,7 +124,11 @@ std::vector<std::string> LDGameSceneBuilder::LookedUpObjects(LDRuleEnum rule) {
         const std::string board = "GameScene/Board" + std::to_string(seats - 2);
         const LDBoardLayout layout = LDBoardLayout::Build(rule, seats);
         for (const char* part :
-             {"", "/Dice", "/Popups", "/Popups/PopupResult", "/ChessboardRoot/ChessContainer"})
+             {"", "/Dice", "/Popups", "/Popups/PopupResult", "/ChessboardRoot/ChessContainer",
+              "/Popups/PopupChatEmoji/Picker/Panel/Container", "/Popups/PopupChatEmoji/Emojis",
+              "/Popups/PopupChatEmoji/ButtonEmoji", "/Popups/PopupChatEmoji/BubbleEmoji",
+              "/Popups/PopupChatText/Picker/Panel/Container", "/Popups/PopupChatText/Phrases",
+              "/Popups/PopupChatText/ButtonText", "/Popups/PopupChatText/BubbleText"})
             paths.push_back(board + part);
         for (std::size_t i = 0; i < layout.Track.size(); ++i)
             paths.push_back(board + "/ChessboardRoot/Track/Index" + std::to_string(i));
@@ -131,8 +142,8 @@ std::vector<std::string> LDGameSceneBuilder::LookedUpObjects(LDRuleEnum rule) {
                                 "/Slot" + std::to_string(i));
         for (int i = 0; i < seats; ++i) {
             const std::string seat = board + "/Player" + std::to_string(i);
-            for (const char* part :
-                 {"", "/Panel/DiceArea/DiceFrame/DicePosition", "/ChatPosition", "/UIPlayer"})
+            for (const char* part : {"", "/Panel/DiceArea/DiceFrame/DicePosition", "/ChatPosition",
+                                     "/UIPlayer", "/UIPlayer/ChatEmoji", "/UIPlayer/ChatText"})
                 paths.push_back(seat + part);
             paths.push_back(board + "/Table" + std::to_string(i));
         }

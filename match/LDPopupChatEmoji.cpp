@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
+#include "match/LDChatPickerLayout.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
 #include "platform/ads/AdsService.h"
@@ -13,9 +14,12 @@
 namespace TARN::LUDO {
 
 void LDPopupChatEmoji::awake() {
+    // The screen's picker when it lays one out, else bare parts for headless runs.
     eng::Runtime& rt = runtime();
-    if (Anim == nullptr) Anim = gameObject()->add<eng::Animator>();
-    if (Container == nullptr) Container = rt.createObject("Container", gameObject());
+    eng::GameObject& popup = *gameObject();
+    if (Anim == nullptr) Anim = LDChatPickerLayout::Animator(popup);
+    if (Container == nullptr) Container = LDChatPickerLayout::Container(popup);
+    if (ButtonTemplate == nullptr) ButtonTemplate = popup.findChild("ButtonEmoji");
     if (ButtonTemplate == nullptr) {
         ButtonTemplate = rt.createObject("ButtonEmoji", gameObject());
         ButtonTemplate->add<eng::Button>();
@@ -23,17 +27,27 @@ void LDPopupChatEmoji::awake() {
         rt.createObject("Emoji", ButtonTemplate)->add<eng::Image>();
         ButtonTemplate->setActive(false);
     }
+    if (BubbleTemplate == nullptr) BubbleTemplate = popup.findChild("BubbleEmoji");
     if (BubbleTemplate == nullptr) {
         BubbleTemplate = rt.createObject("BubbleEmoji", gameObject());
         BubbleTemplate->add<eng::Image>();
         BubbleTemplate->setActive(false);
     }
+    // The screen lists the stickers as the pictures of "Emojis", in index order.
+    if (const eng::GameObject* list = popup.findChild("Emojis");
+        list != nullptr && ListEmoji.empty())
+        for (std::size_t i = 0; i < list->childCount(); ++i)
+            if (const auto* picture = list->child(i)->get<eng::Image>())
+                ListEmoji.push_back(picture->picture());
+    LDChatPickerLayout::WireClose(popup, [this] { Close(); });
 }
 
 void LDPopupChatEmoji::Load() {
     for (std::size_t i = 0; i < ListEmoji.size(); ++i) {
         eng::GameObject* button = eng::instantiate(*ButtonTemplate, Container);
         button->setActive(true);
+        LDChatPickerLayout::Place(*button, static_cast<int>(i), static_cast<int>(ListEmoji.size()),
+                                  *Container);
         const std::vector<eng::Image*> pictures = button->getAllInChildren<eng::Image>(true);
         if (pictures.size() > 1) pictures[1]->setPicture(ListEmoji[i]);
         const int index = static_cast<int>(i);

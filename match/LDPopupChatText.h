@@ -1,12 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/Context.h"
 #include "engine/Handle.h"
 
 namespace eng {
@@ -32,15 +29,13 @@ public:
     eng::GameObject* BubbleTemplate = nullptr;
     eng::Handle<LDGameController> GameController;
 
-    // The localized text of a key, nothing while no text table is loaded; installed by the
-    // localization.
-    static inline eng::PerGame<std::function<std::optional<std::string>(const std::string&)>>
-        Localized;
-
     void awake() override;
 
     // The picker's key of phrase i: "KEY_LUDO_ONLINE_CHAT_TEXT_" and i + 1 in two digits.
     static std::string PhraseKey(int i);
+    // What phrase i reads as, on its button and in its bubble alike: the localized phrase
+    // while the text table is loaded, else the screen's own; empty past the last one.
+    std::string Phrase(int i) const;
     void Load();
     void Show();
     void Close();

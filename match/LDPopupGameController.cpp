@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Wait.h"
+#include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDPopupChatEmoji.h"
 #include "match/LDPopupChatText.h"
@@ -37,6 +38,11 @@ void LDPopupGameController::awake() {
         PopupChatEmoji = popup("PopupChatEmoji")->getOrAdd<LDPopupChatEmoji>();
     if (PopupChatText == nullptr)
         PopupChatText = popup("PopupChatText")->getOrAdd<LDPopupChatText>();
+    // The pickers send through the screen's controller of the board on show.
+    if (auto* screen = gameObject()->getInParent<LDGameController>()) {
+        if (PopupChatEmoji->GameController == nullptr) PopupChatEmoji->GameController = screen;
+        if (PopupChatText->GameController == nullptr) PopupChatText->GameController = screen;
+    }
     if (PopupKickUser == nullptr) {
         eng::GameObject* kick = popup("PopupKickUser");
         PopupKickUser = kick->getOrAdd<eng::Animator>();

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "match/LDTurnManager.h"
+#include "online/LDGameOnlineController.h"
+#include "services/LDAdsManager.h"
 
 namespace TARN::LUDO {
 
@@ -131,6 +133,10 @@ void LDMultiplayerManager::StartGameMPS() {
 }
 
 void LDMultiplayerManager::ExitGameOnline() {
+    // Leaving an online board is a way out of a match like any other: an interstitial
+    // first. Leaving a room from the menu's waiting screen shows none.
+    if (LDGameOnlineController::Instance.get() != nullptr)
+        LDAdsManager::ShowInterstitialIfAllowed();
     if (net() == nullptr) return;
     net()->leaveRoom(true);
     net()->disconnect();

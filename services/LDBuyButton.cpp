@@ -8,6 +8,10 @@
 namespace TARN::LUDO {
 
 void LDBuyButton::awake() {
+    Refresh();
+}
+
+void LDBuyButton::Refresh() {
     const bool removed = LDDataManager::getRemoveAds();
     if (auto* image = gameObject()->get<eng::Image>()) {
         eng::Color color = image->color();

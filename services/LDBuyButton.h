@@ -12,6 +12,8 @@ public:
     ItemType itemType = ItemType::NoAds;
 
     void awake() override;
+    // Applies the rule again for the flag as it is now (the shop page on opening).
+    void Refresh();
 };
 
 }  // namespace TARN::LUDO

@@ -52,19 +52,26 @@ LDIAPManager* LDIAPManager::Instance() {
 }
 
 void LDIAPManager::awake() {
-    if (store && !store->isInitialized()) {
-        eng::Handle<LDIAPManager> self(this);
-        store->initialize([self](ludo::purchase::Status status, const std::string& message,
-                                 const std::vector<ludo::purchase::Product>& products) {
-            // The answer is kept even when the menu has gone: the flag is the store's.
-            if (self) {
-                self->InitializeResult(status, message, products);
-            } else if (status == ludo::purchase::Status::Success) {
-                storeOwnership(products);
-            }
-        });
-    }
+    startStore(this);
     UpdateButtonMainScreen();
+}
+
+void LDIAPManager::InitializeStore() {
+    startStore(Instance());
+}
+
+void LDIAPManager::startStore(LDIAPManager* manager) {
+    if (!store || store->isInitialized()) return;
+    eng::Handle<LDIAPManager> owner(manager);
+    store->initialize([owner](ludo::purchase::Status status, const std::string& message,
+                              const std::vector<ludo::purchase::Product>& products) {
+        // The answer is kept even when the menu has gone: the flag is the store's.
+        if (owner) {
+            owner->InitializeResult(status, message, products);
+        } else if (status == ludo::purchase::Status::Success) {
+            storeOwnership(products);
+        }
+    });
 }
 
 void LDIAPManager::InitializeResult(ludo::purchase::Status status, const std::string& message,

@@ -58,6 +58,10 @@ public:
     // The store everything goes to, installed at start-up (not owned).
     static void Install(ludo::purchase::PurchaseService* service);
     static ludo::purchase::PurchaseService* Service();
+    // Starts the store unless it has started: the menu's manager does when it is created,
+    // and the game again once the account is in, since a start before the login fails.
+    // The answer goes to the menu's manager, or straight to the flag when none is on show.
+    static void InitializeStore();
     // The manager of the running menu; null when none is.
     static LDIAPManager* Instance();
     // The price the confirmation names, a setting.
@@ -86,6 +90,8 @@ public:
     void awake() override;
 
 private:
+    // Starts the store unless it has started; the answer goes to `manager` while it lives.
+    static void startStore(LDIAPManager* manager);
     // A confirmation or retry: the message, the action button labelled and bound anew.
     void showAction(const std::string& message, TEXT_REMOVE label, void (LDIAPManager::*action)());
     void showSuccess(const std::string& message);

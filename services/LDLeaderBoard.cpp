@@ -39,13 +39,19 @@ void LDLeaderBoard::Init(std::function<void(const Standing&)> done) {
     if (client == nullptr) return;
     InitGame();
     // Issued after the submission, so the board already holds it.
-    client->getLeaderboard(GOLD, 0, kTopSize,
+    client->getLeaderboard(GOLD, 0, kRankSearchSize,
                            [own = client->playerId(), done = std::move(done)](
                                const BackendResult<std::vector<LeaderboardEntry>>& result) {
                                if (!result.ok() || !done) return;
-                               Standing standing{result.value(), -1};
-                               for (const auto& entry : standing.top)
-                                   if (entry.playerId == own) standing.ownPosition = entry.position;
+                               Standing standing;
+                               for (const auto& entry : result.value()) {
+                                   if (standing.top.size() < static_cast<std::size_t>(kTopSize))
+                                       standing.top.push_back(entry);
+                                   if (entry.playerId == own) {
+                                       standing.ownPosition = entry.position;
+                                       standing.ownValue = entry.value;
+                                   }
+                               }
                                done(standing);
                            });
 }

@@ -18,15 +18,19 @@ class LDLeaderBoard {
 public:
     static constexpr const char* GOLD = "GOLD";
     static constexpr int kTopSize = 20;
+    // How far down the board the player's own place is looked for.
+    static constexpr int kRankSearchSize = 100;
 
     // Submits the highest chip count ever held.
     static void InitGame();
     static void OnSumbmitHightScoreGold(std::int64_t score);
 
-    // The first places and the player's own place among them (-1 when not among them).
+    // The first kTopSize places and the player's own place among the first
+    // kRankSearchSize (-1 when further down or not ranked).
     struct Standing {
         std::vector<ludo::backend::LeaderboardEntry> top;
         std::int64_t ownPosition = -1;
+        std::int64_t ownValue = 0;
     };
     // Submits the highest chip count, then reads the board; nothing arrives on an error.
     static void Init(std::function<void(const Standing&)> done);

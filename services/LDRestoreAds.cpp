@@ -6,6 +6,10 @@
 namespace TARN::LUDO {
 
 void LDRestoreAds::awake() {
+    Refresh();
+}
+
+void LDRestoreAds::Refresh() {
     gameObject()->setActive(kPlatformOffersRestore && !LDDataManager::getRemoveAds());
 }
 

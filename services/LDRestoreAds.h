@@ -11,6 +11,8 @@ public:
     static constexpr bool kPlatformOffersRestore = true;
 
     void awake() override;
+    // Applies the rule again for the flag as it is now (the shop page on opening).
+    void Refresh();
 };
 
 }  // namespace TARN::LUDO

@@ -25,6 +25,8 @@ public:
     std::int32_t VersionGame() const { return _versionGame; }
     std::int32_t VersionCode() const { return _versionCode; }
     const std::string& WsAPI() const { return _wsAPI; }
+    // Another scheme and host (ending in "/") than the build's, for this run.
+    void SetWsAPI(const std::string& base) { _wsAPI = base + "dmob/"; }
     const std::string& Partner() const { return _partner; }
     std::int32_t Platform() const { return _platform; }
     const std::string& BuildID() const { return _buildID; }

@@ -98,7 +98,9 @@ std::string WebService::createRequestLink(const std::string& apiName, const std:
 void WebService::GetAppInfo(WSCallback callback, const std::string& gameName,
                             const std::string& dev) {
     http_.get(createRequestLink("AppInfo", gameName, dev), kTimeoutSeconds,
-              [this, callback = std::move(callback)](const HttpReply& reply) {
+              [this, alive = std::weak_ptr<int>(alive_),
+               callback = std::move(callback)](const HttpReply& reply) {
+                  if (alive.expired()) return;
                   if (reply.status == 0) {
                       LoadOffline();
                       return callback("", false, -1);
@@ -123,7 +125,9 @@ void WebService::onAppInfo(const std::string&, bool, int code) {
 void WebService::GetPromoteList(WSCallback callback, const std::string& gameName,
                                 const std::string& dev) {
     http_.get(createRequestLink("PromoteList", gameName, dev), kTimeoutSeconds,
-              [this, callback = std::move(callback)](const HttpReply& reply) {
+              [this, alive = std::weak_ptr<int>(alive_),
+               callback = std::move(callback)](const HttpReply& reply) {
+                  if (alive.expired()) return;
                   if (reply.status == 0) return callback("", false, -1);
                   auto answer = reply.status == 200 ? usableAnswer(reply.body) : std::nullopt;
                   if (!answer || text(*answer, "Token") != _token)
@@ -182,19 +186,22 @@ void WebService::fetchPictures() {
             downloading_.end())
             continue;
         downloading_.push_back(item.GameName);
-        http_.get(
-            item.LinkImage, kTimeoutSeconds, [this, tag = item.GameName](const HttpReply& reply) {
-                // A cut-short or foreign body is no picture: the item stays without one.
-                if (reply.status != 200 || reply.body.size() > PromoteCache::kMaxPictureBytes ||
-                    !PromoteCache::IsCompletePng(reply.body))
-                    return;
-                auto item = std::find_if(promote_.begin(), promote_.end(),
-                                         [&](const auto& i) { return i.GameName == tag; });
-                if (item == promote_.end()) return;
-                item->ImageData = reply.body;
-                cache_.write(tag, reply.body);
-                if (onResourcePromoteReady) onResourcePromoteReady(tag);
-            });
+        http_.get(item.LinkImage, kTimeoutSeconds,
+                  [this, alive = std::weak_ptr<int>(alive_),
+                   tag = item.GameName](const HttpReply& reply) {
+                      if (alive.expired()) return;
+                      // A cut-short or foreign body is no picture: the item stays without one.
+                      if (reply.status != 200 ||
+                          reply.body.size() > PromoteCache::kMaxPictureBytes ||
+                          !PromoteCache::IsCompletePng(reply.body))
+                          return;
+                      auto item = std::find_if(promote_.begin(), promote_.end(),
+                                               [&](const auto& i) { return i.GameName == tag; });
+                      if (item == promote_.end()) return;
+                      item->ImageData = reply.body;
+                      cache_.write(tag, reply.body);
+                      if (onResourcePromoteReady) onResourcePromoteReady(tag);
+                  });
     }
 }
 

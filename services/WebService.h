@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ private:
     std::string _token;
     std::vector<JSONPromoteItem> promote_;
     std::vector<std::string> downloading_;
+    // Answers that arrive after the service is gone find it expired.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace TARN::CORE

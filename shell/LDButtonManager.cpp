@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "board/LDPopupBackGroundManager.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
@@ -19,7 +20,6 @@
 #include "match/LDPopupExit.h"
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
-#include "match/LDPopupSettingManager.h"
 #include "match/LDSoundManager.h"
 #include "match/LDSpeedSettingManager.h"
 #include "services/LDAdsManager.h"
@@ -431,7 +431,7 @@ void LDButtonManager::ShowPopupSettingPage1() {
 
 void LDButtonManager::ShowPopupSettingPage2() {
     if (PopupMenuController != nullptr && PopupMenuController->PopupSettingManager != nullptr)
-        PopupMenuController->PopupSettingManager->OpenPage2();
+        PopupMenuController->PopupSettingManager->OpenPage1();
 }
 
 void LDButtonManager::ShowPopupProfile() {

@@ -123,6 +123,9 @@ public:
     void ClosePopupDailyReward();
     void ConfirmPopupDailyReward();
     void ShowPopupDailyGift();
+    void ShowPopupShop();
+    // Closes the shop page when it is open.
+    void ClosePopupShop();
     void OnPressButtonRemoveAds();
     void OnPressButtonRestoreAds();
     void ClosePopupResultShop();

@@ -16,6 +16,7 @@
 #include "services/LDAdsManager.h"
 #include "services/LDIAPManager.h"
 #include "services/LDPopupNoVideoManager.h"
+#include "services/LDPopupShopManager.h"
 #include "services/LDServiceHooks.h"
 #include "shell/LDButtonManager.h"
 #include "shell/LDOnlinePlay.h"
@@ -205,11 +206,25 @@ void LDButtonManager::ShowPopupDailyGift() {
         PopupMenuController->PopupDailyGift->Show();
 }
 
+void LDButtonManager::ShowPopupShop() {
+    click();
+    if (PopupMenuController != nullptr && PopupMenuController->PopupShop)
+        PopupMenuController->PopupShop->Show();
+}
+
+void LDButtonManager::ClosePopupShop() {
+    LDPopupShopManager* shop =
+        PopupMenuController != nullptr ? PopupMenuController->PopupShop : nullptr;
+    if (shop != nullptr && shop->IsOpen()) shop->Close();
+}
+
 void LDButtonManager::OnPressButtonRemoveAds() {
+    click();
     if (LDIAPManager* iap = LDIAPManager::Instance()) iap->OnClickButtonRemove();
 }
 
 void LDButtonManager::OnPressButtonRestoreAds() {
+    click();
     if (LDIAPManager* iap = LDIAPManager::Instance()) iap->OnClickButtonRestore();
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "board/LDDecorations.h"
+#include "board/LDPopupBackGroundManager.h"
 #include "core/EnumNames.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
@@ -20,6 +22,7 @@
 #include "engine/Transform.h"
 #include "match/LDButtonChangeAvatarController.h"
 #include "match/LDButtonChangeSkinController.h"
+#include "match/LDButtonColorSymbols.h"
 #include "match/LDButtonVibration.h"
 #include "match/LDChangeAudioController.h"
 #include "match/LDChangeMusicController.h"
@@ -32,7 +35,6 @@
 #include "match/LDPopupGameController.h"
 #include "match/LDPopupProfileManager.h"
 #include "match/LDPopupResultManager.h"
-#include "match/LDPopupSettingManager.h"
 #include "online/LDPopupPlayWithFriend.h"
 #include "online/LDPopupWaittingManager.h"
 #include "rewards/LDPopupDailyRewardManager.h"
@@ -44,7 +46,10 @@
 #include "services/LDBuyButton.h"
 #include "services/LDIAPManager.h"
 #include "services/LDPopupNoVideoManager.h"
+#include "services/LDPopupNotifyRemoveAds.h"
+#include "services/LDPopupShopManager.h"
 #include "services/LDRestoreAds.h"
+#include "services/LDServiceHooks.h"
 #include "services/LDStorePaymentPopup.h"
 #include "shell/LDAboveBanner.h"
 #include "shell/LDButtonChangeBetController.h"
@@ -62,18 +67,22 @@
 #include "shell/LDLinkOpener.h"
 #include "shell/LDListButtonChooseGameController.h"
 #include "shell/LDMenuPictures.h"
+#include "shell/LDMoreGame.h"
 #include "shell/LDOnlinePlay.h"
 #include "shell/LDPopupChessboardManager.h"
 #include "shell/LDPopupChooseGame.h"
 #include "shell/LDPopupChooseRuleOnline.h"
 #include "shell/LDPopupHistoryManager.h"
+#include "shell/LDPopupLeaderboard.h"
 #include "shell/LDPopupLoading.h"
 #include "shell/LDPopupMenuController.h"
 #include "shell/LDPopupMenuGame.h"
 #include "shell/LDPopupPlayGameController.h"
 #include "shell/LDPopupStatisticManager.h"
+#include "shell/LDPromotion.h"
 #include "shell/LDRoomsOnlinePlay.h"
 #include "shell/LDScenes.h"
+#include "shell/LDShowGameOther.h"
 
 namespace TARN::LUDO {
 
@@ -170,6 +179,22 @@ struct Menu {
         header->GemMenu = text(bar, "TxtGem");
         button(bar, "BtnSetting", [b = buttons] { b->ShowPopupSetting(); });
         buttons->InfoUserController = header;
+    }
+
+    // Each tap on the logo pops an emoji out of its corner.
+    void logo() {
+        eng::GameObject* object = node(root, "Logo");
+        auto* logo = object->add<LDLogoController>();
+        logo->ParentPos = node(object, "ParentPos");
+        logo->PosEmoji = node(object, "PosEmoji");
+        logo->EmojiTemplate = node(object, "Emoji");
+        need<eng::Image>(logo->EmojiTemplate);
+        logo->EmojiTemplate->setActive(false);
+        const eng::GameObject* sprites = node(object, "Sprites");
+        for (std::size_t i = 0; i < sprites->childCount(); ++i)
+            if (const auto* picture = sprites->child(i)->get<eng::Image>())
+                logo->Sprites.push_back(picture->picture());
+        button(root, "Logo", [logo] { logo->ClickLogo(); });
     }
 
     void mainButtons() {
@@ -435,8 +460,11 @@ struct Menu {
     }
 
     void settingPopup() {
-        auto* setting = popup<LDPopupSettingManager>("PopupSetting");
+        auto* setting = popup<LDPopupBackGroundManager>("PopupSetting");
         setting->Page1 = node(panel(setting), "Page1");
+        const char* titles[] = {"TxtColor", "TxtBackground", "TxtVibration", "TxtSound"};
+        for (std::size_t i = 0; i < setting->Titles.size(); ++i)
+            setting->Titles[i] = text(setting->Page1, titles[i]);
         colorRow(setting->Page1);
         const char* backgrounds[] = {"BgDay", "BgNight"};
         for (int i = 0; i < 2; ++i) {
@@ -455,6 +483,7 @@ struct Menu {
         switchButton<LDButtonVibration>(setting->Page1, "BtnVibration");
         switchButton<LDChangeAudioController>(setting->Page1, "BtnSound");
         switchButton<LDChangeMusicController>(setting->Page1, "BtnMusic");
+        switchButton<LDButtonColorSymbols>(setting->Page1, "BtnSymbols");
         close(setting, [b = buttons] { b->ClosePopupSetting(); });
         popups->PopupSettingManager = setting;
     }
@@ -472,6 +501,60 @@ struct Menu {
         button(panel(popup), "BtnLater", [b = buttons] { b->SetRankingLate(); });
         button(panel(popup), "BtnNoThanks", [b = buttons] { b->SetRankingNoThanks(); });
         popups->PopupRankingManager = popup;
+    }
+
+    // The promotion button with its popup, and the panel of the maker's other games.
+    void promotion() {
+        auto* popup = this->popup<LDPromotion>("PopupPromotion");
+        popup->_anim = need<eng::Animator>(popup->gameObject());
+        eng::GameObject* page = panel(popup);
+        popup->_iconGameImage = image(page, "IconFrame/Icon");
+        popup->_nameGameText = text(page, "TxtName");
+        popup->_descriptionText = text(page, "TxtDescription");
+        button(page, "BtnDownload", [popup] { popup->PressButtonDownLoad(); });
+        close(popup, [popup] { popup->Show(false); });
+
+        eng::GameObject* slot = node(root, "MoreGames/GameOther");
+        auto* other = slot->add<LDShowGameOther>();
+        other->_btnShowGameOther = node(slot, "BtnShowGameOther");
+        other->_icon = image(other->_btnShowGameOther, "Icon");
+        other->_Promotion = popup;
+        button(slot, "BtnShowGameOther", [other] { other->PressButtonClickShowPopupGameOther(); });
+
+        auto* more = this->popup<LDMoreGame>("PopupMoreGame");
+        more->_Anim = need<eng::Animator>(more->gameObject());
+        page = panel(more);
+        for (int i = 0; i < 3; ++i) {
+            const std::string row = "Slot" + std::to_string(i) + "/";
+            more->_ListNameGame[i] = text(page, row + "TxtName");
+            more->_ListImageIconGame[i] = image(page, row + "Icon");
+            more->_ListButtonIconGame[i] = button(page, row + "BtnDownload");
+        }
+        close(more, [more] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            more->Show(false);
+        });
+        button(root, "MoreGames/BtnMoreGame", [more] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            more->Show(true);
+        });
+    }
+
+    // The backend's board of the best chip counts, opened from the header.
+    void leaderboardPopup() {
+        auto* popup = this->popup<LDPopupLeaderboard>("PopupLeaderboard");
+        eng::GameObject* page = panel(popup);
+        popup->Content = scroll(page, "Scroll")->content();
+        popup->RowTemplate = node(popup->Content, "RowLeaderboard");
+        popup->RowTemplate->setActive(false);
+        popup->TxtStatus = text(page, "TxtStatus");
+        popup->TxtOwnRank = text(page, "OwnPlace/TxtOwnRank");
+        popup->TxtOwnChip = text(page, "OwnPlace/TxtOwnChip");
+        close(popup, [popup] {
+            LDServiceHooks::Play(LDSoundEnum::BUTTON);
+            popup->Close();
+        });
+        button(root, "Header/BtnLeaderboard", [popup] { popup->Show(); });
     }
 
     // The code entry of a friend's room.
@@ -536,7 +619,7 @@ struct Menu {
             {"BtnDailyReward", &LDButtonManager::ShowPopupDailyReward},
             {"BtnDailyGift", &LDButtonManager::ShowPopupDailyGift},
             {"BtnRemoveAds", &LDButtonManager::OnPressButtonRemoveAds},
-            {"BtnRestore", &LDButtonManager::OnPressButtonRestoreAds},
+            {"BtnShop", &LDButtonManager::ShowPopupShop},
         };
         for (const Item& item : items)
             button(group, item.name, [b = buttons, action = item.action] { (b->*action)(); });
@@ -580,22 +663,41 @@ struct Menu {
         shop();
     }
 
-    // The remove-ads purchase: its result popup (shown by activating it) and the store
-    // stand-in's payment sheet.
+    // The remove-ads purchase: the menu's quick button, the shop page with its buy and
+    // restore buttons and its notice, the result popup (shown by activating it) and the
+    // store stand-in's payment sheet.
     void shop() {
         LDButtonManager* b = buttons;
+        auto* page = popup<LDPopupShopManager>("PopupShop");
+        eng::GameObject* product = node(panel(page), "Product");
+        page->BuyButton = button(product, "BtnBuy", [b] { b->OnPressButtonRemoveAds(); })
+                              ->gameObject()
+                              ->add<LDBuyButton>();
+        text(product, "BtnBuy/Text")->setText("Buy " + LDIAPManager::Price.get());
+        page->RestoreButton =
+            button(panel(page), "BtnRestore", [b] { b->OnPressButtonRestoreAds(); })
+                ->gameObject()
+                ->add<LDRestoreAds>();
+        close(page, [b] { b->ClosePopupShop(); });
+        popups->PopupShop = page;
+        auto* notice = popup<LDPopupNotifyRemoveAds>("PopupNotifyRemoveAds");
+        notice->TxtDes = text(panel(notice), "TxtDes");
+        button(panel(notice), "BtnOk", [notice] { notice->Close(); });
+        page->Notice = notice;
+
         eng::GameObject* result = node(root, "PopupResultShop");
         eng::GameObject* resultPanel = result->childOrNew("Panel");
         auto* iap = root->add<LDIAPManager>();
         iap->btnRemoveAds = button(root, "Rewards/BtnRemoveAds");
-        iap->btnRemoveAds->gameObject()->add<LDBuyButton>();
-        iap->btnRestore = button(root, "Rewards/BtnRestore");
-        iap->btnRestore->gameObject()->add<LDRestoreAds>();
         iap->_PopupShop = result;
         iap->_txtDescription = text(resultPanel, "TxtDes");
         iap->_btnAgain = button(resultPanel, "BtnAgain");
         iap->_txtAgain = text(resultPanel, "BtnAgain/Text");
-        iap->_btnSuccess = button(resultPanel, "BtnSuccess", [b] { b->ClosePopupResultShop(); });
+        // Once ads are removed the shop has nothing left to do: both close.
+        iap->_btnSuccess = button(resultPanel, "BtnSuccess", [b] {
+            b->ClosePopupResultShop();
+            b->ClosePopupShop();
+        });
         iap->_btnNo = button(resultPanel, "BtnNo", [b] { b->ClosePopupResultShop(); });
         result->setActive(false);
 
@@ -666,6 +768,7 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.popups->ButtonManager = menu.buttons;
     menu.buttons->PopupMenuController = menu.popups;
     menu.headerBar();
+    menu.logo();
     menu.mainButtons();
     menu.rewardButtons();
     // The popups in their drawing order, as the screen holds them.
@@ -688,6 +791,8 @@ LDPopupMenuController* LDMenuSceneBuilder::Build(eng::Runtime& runtime) {
     menu.popups->PopupHowToPlayController =
         menu.sheet("PopupHowToPlay", [buttons] { buttons->ClosePopupHowToPlayMenu(); });
     menu.rankingPopup();
+    menu.promotion();
+    menu.leaderboardPopup();
     menu.rewardPopups();
     menu.loadingPopup();
     menu.waitingPopup();

@@ -29,7 +29,8 @@ class LDPopupHistoryManager;
 class LDPopupLoading;
 class LDPopupPlayGameController;
 class LDPopupProfileManager;
-class LDPopupSettingManager;
+class LDPopupBackGroundManager;
+class LDPopupShopManager;
 class LDPopupStatisticManager;
 
 // The rate-the-game prompt: a plain popup with three answers.
@@ -43,7 +44,7 @@ public:
     LDPopupChessboardManager* PopupChessboardManager = nullptr;
     LDPopupStatisticManager* PopupStatisticManager = nullptr;
     LDPopupStatisticManager* PopupOnline = nullptr;
-    LDPopupSettingManager* PopupSettingManager = nullptr;
+    LDPopupBackGroundManager* PopupSettingManager = nullptr;
     LDPopupPlayGameController* PopupPlayGameController = nullptr;
     LDPopupAboutUsManager* PopupAboutUsManager = nullptr;
     LDPopupRankingManager* PopupRankingManager = nullptr;
@@ -61,6 +62,7 @@ public:
     LDPopupNoVideoManager* PopupSpin = nullptr;
     LDPopupNoVideoManager* PopupSpinDice = nullptr;
     LDPopupDailyRewardManager* PopupDailyGift = nullptr;
+    LDPopupShopManager* PopupShop = nullptr;
     LDButtonManager* ButtonManager = nullptr;
     // The recently played setups shown on the menu, newest first.
     std::vector<LDButtonChooseGameController*> RecentButtons;

@@ -20,6 +20,7 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
     rt.build([&] {
         eng::GameObject* root = rt.createObject("HouseAd");
         root->transform().setSize({720, 1280});
+        root->setDrawOrder(kDrawOrder);
         auto* veil = root->add<eng::Image>();
         veil->setPicture(kVeilPicture);
         veil->setColor(eng::Color::bytes(10, 14, 30, 235));
@@ -54,8 +55,8 @@ HouseAdCard* HouseAdCard::Show(Kind kind, const std::string& picture,
         card->finish(true);
         if (follow) follow();
     });
-    // An interstitial is closable only when its count is over.
-    card->Close->setInteractable(kind == Kind::Rewarded);
+    // An interstitial is closable only when its count is over: its close button shows then.
+    card->Close->gameObject()->setActive(kind == Kind::Rewarded);
     return card;
 }
 
@@ -76,7 +77,7 @@ eng::Routine HouseAdCard::count() {
     if (kind == Kind::Rewarded) {
         finish(true);
     } else if (Close) {
-        Close->setInteractable(true);
+        Close->gameObject()->setActive(true);
     }
 }
 

@@ -26,6 +26,9 @@ public:
     // The game's tinted plain shape behind the card, and its close button.
     static constexpr const char* kVeilPicture = "ui/white";
     static constexpr const char* kClosePicture = "rewards/close";
+    // Over every screen, also one that loads after the card (an interstitial shown on the
+    // way to the menu).
+    static constexpr int kDrawOrder = 1000;
 
     // Makes the card as a new root that survives scene loads.
     static HouseAdCard* Show(Kind kind, const std::string& picture,

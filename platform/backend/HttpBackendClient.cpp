@@ -10,6 +10,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -200,6 +201,39 @@ struct HttpBackendClient::Impl {
 
     bool needsLogin(const std::string& path) const { return path != kLoginPath && ticket.empty(); }
 
+    static bool ticketRefused(const Reply& reply) {
+        if (reply.status != 401) return false;
+        Json json = Json::parse(reply.body, nullptr, false);
+        return json.is_object() && json.contains("error") && json["error"].is_string() &&
+               (json["error"] == "TicketExpired" || json["error"] == "InvalidTicket");
+    }
+
+    // A request whose ticket has run out logs in again as the last login did and is sent
+    // once more with the new ticket. Requests refused together share one new login.
+    asio::awaitable<Reply> authorizedExchange(std::string path, std::string body) {
+        const std::string used = ticket;
+        Reply reply = co_await exchange(path, body);
+        if (path == kLoginPath || !ticketRefused(reply) || loginBody.empty() || stopping)
+            co_return reply;
+        while (renewing && !stopping) {
+            asio::steady_timer pause(io, std::chrono::milliseconds(5));
+            beast::error_code ignored;
+            co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        }
+        if (ticket == used) {
+            renewing = true;
+            Reply login = co_await exchange(kLoginPath, loginBody);
+            renewing = false;
+            if (login.status != 200) co_return reply;
+            Json json = Json::parse(login.body, nullptr, false);
+            if (!json.is_object() || !json.contains("sessionTicket") ||
+                !json["sessionTicket"].is_string())
+                co_return reply;
+            ticket = json["sessionTicket"].get<std::string>();
+        }
+        co_return co_await exchange(path, std::move(body));
+    }
+
     BackendConfig config;
     eng::MainThreadQueue& queue;
     asio::io_context io;
@@ -211,8 +245,11 @@ struct HttpBackendClient::Impl {
     const std::weak_ptr<bool> guard;
     std::atomic<std::int64_t> nextSeq{0};
 
-    // Worker thread only.
+    // Worker thread only. The last successful login's body names the device, the
+    // account's credential: kept in memory for renewing the ticket, never logged.
     std::string ticket;
+    std::string loginBody;
+    bool renewing = false;
     std::vector<std::unique_ptr<Connection>> idle;
     std::unordered_set<Connection*> busy;
     bool stopping = false;
@@ -229,7 +266,7 @@ asio::awaitable<void> runRequest(HttpBackendClient::Impl* impl, std::string path
         impl->deliver(done, BackendResult<T>(kNotLoggedIn));
         co_return;
     }
-    Reply reply = co_await impl->exchange(path, std::move(body));
+    Reply reply = co_await impl->authorizedExchange(path, std::move(body));
     impl->deliver(done, decode<T>(reply, parse));
 }
 
@@ -245,7 +282,7 @@ asio::awaitable<void> runDataWrite(HttpBackendClient::Impl* impl, std::string pa
     }
     for (int attempt = 0;; ++attempt) {
         Json body{{"entries", {{{"key", key}, {"value", value}, {"seq", seq}}}}};
-        Reply reply = co_await impl->exchange(path, body.dump());
+        Reply reply = co_await impl->authorizedExchange(path, body.dump());
         std::int64_t storedSeq = 0;
         auto parse = [&](const Json& json) {
             const Json& entry = json.at("entries").at(0);
@@ -295,12 +332,17 @@ void HttpBackendClient::login(const std::string& deviceId, bool createAccount,
         if (result.ok()) playerId_ = result.value().playerId;
         if (done) done(result);
     };
-    request<LoginResult>(kLoginPath, body.dump(), std::move(onMain), [impl](const Json& json) {
-        LoginResult result{json.at("playerId").get<std::string>(),
-                           json.value("newlyCreated", false)};
-        impl->ticket = json.at("sessionTicket").get<std::string>();
-        return result;
-    });
+    // A renewal finds the account this login made, so it never creates one.
+    Json renewal = body;
+    renewal["createAccount"] = false;
+    request<LoginResult>(kLoginPath, body.dump(), std::move(onMain),
+                         [impl, renewal = renewal.dump()](const Json& json) {
+                             LoginResult result{json.at("playerId").get<std::string>(),
+                                                json.value("newlyCreated", false)};
+                             impl->ticket = json.at("sessionTicket").get<std::string>();
+                             impl->loginBody = renewal;
+                             return result;
+                         });
 }
 
 void HttpBackendClient::getUserData(Callback<DataMap> done) {

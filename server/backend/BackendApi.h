@@ -20,6 +20,7 @@ struct ApiResponse {
     std::string body;
     // Seconds for the Retry-After header of a 429; 0 for none.
     int retryAfter = 0;
+    std::string contentType = "application/json";
 };
 
 // The backend's operations, independent of the transport: a request is its path, its JSON

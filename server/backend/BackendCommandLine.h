@@ -42,6 +42,12 @@ public:
             ->capture_default_str()
             ->check(CLI::Range(0.0, 1.0));
 
+        app.add_option("--promo-file", settings.promoFile,
+                       "settings file of the cross-promotion service (none: no such service)")
+            ->check(CLI::ExistingFile);
+        app.add_option("--promo-public-url", settings.promoPublicUrl,
+                       "http(s)://host:port/ the promoted pictures' links start with");
+
         grant_ = app.add_subcommand("grant-item",
                                     "grant item instances to a player in --data-dir and exit");
         grant_->add_option("--player", player_, "player identifier")->required();

@@ -42,7 +42,8 @@ struct PendingRequest {
 };
 
 struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
-    Impl(asio::io_context& io, BackendApi& api) : io(io), api(api), acceptor(io), drainLimit(io) {}
+    Impl(asio::io_context& io, BackendApi& api, GetHandler get)
+        : io(io), api(api), get(std::move(get)), acceptor(io), drainLimit(io) {}
 
     // A connection as drain() sees it: its request being read or answered, or idle.
     struct Connection {
@@ -137,7 +138,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
                                                      bool keepAlive) {
         http::response<http::string_body> response{static_cast<http::status>(answer.status),
                                                    version};
-        response.set(http::field::content_type, "application/json");
+        response.set(http::field::content_type, answer.contentType);
         response.set(http::field::cache_control, "no-store");
         if (answer.retryAfter > 0) {
             response.set(http::field::retry_after, std::to_string(answer.retryAfter));
@@ -195,7 +196,11 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
             tracked.answering = true;
             auto& request = parser.get();
             ApiResponse answer;
-            if (auto operation = apiRequestOf(request, peer)) {
+            std::optional<ApiResponse> got;
+            if (get && request.method() == http::verb::get) got = get(request.target());
+            if (got) {
+                answer = std::move(*got);
+            } else if (auto operation = apiRequestOf(request, peer)) {
                 answer = co_await handle(*operation);
             } else {
                 answer = errorAnswer(405, "MethodNotAllowed", "every operation is a POST");
@@ -217,6 +222,7 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
 
     asio::io_context& io;
     BackendApi& api;
+    GetHandler get;
     tcp::acceptor acceptor;
     LogThrottle acceptLog{std::chrono::seconds(1)};
     std::unordered_map<beast::tcp_stream*, Connection> connections;
@@ -226,8 +232,8 @@ struct BackendHttpServer::Impl : std::enable_shared_from_this<Impl> {
     std::function<void()> drained;
 };
 
-BackendHttpServer::BackendHttpServer(asio::io_context& io, BackendApi& api)
-    : impl_(std::make_shared<Impl>(io, api)) {}
+BackendHttpServer::BackendHttpServer(asio::io_context& io, BackendApi& api, GetHandler get)
+    : impl_(std::make_shared<Impl>(io, api, std::move(get))) {}
 
 BackendHttpServer::~BackendHttpServer() {
     stop();

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace boost::asio {
 class io_context;
@@ -12,12 +14,17 @@ class io_context;
 namespace ludo::server {
 
 class BackendApi;
+struct ApiResponse;
 
 // HTTP/1.1 with keep-alive in front of BackendApi: POST <path> with a JSON body and
-// "Authorization: Bearer <ticket>". Runs on the caller's io_context.
+// "Authorization: Bearer <ticket>". Runs on the caller's io_context. A GET goes to the
+// GET handler when one is set (the cross-promotion service shares the listener).
 class BackendHttpServer {
 public:
-    BackendHttpServer(boost::asio::io_context& io, BackendApi& api);
+    // The answer to a GET of that target, or nothing when the handler does not serve it.
+    using GetHandler = std::function<std::optional<ApiResponse>(std::string_view target)>;
+
+    BackendHttpServer(boost::asio::io_context& io, BackendApi& api, GetHandler get = {});
     ~BackendHttpServer();
     BackendHttpServer(const BackendHttpServer&) = delete;
     BackendHttpServer& operator=(const BackendHttpServer&) = delete;

@@ -10,6 +10,7 @@
 #include "server/backend/PostgresStorage.h"
 #include "server/backend/PurchaseReceipts.h"
 #include "server/backend/SqliteStorage.h"
+#include "server/promo/PromoService.h"
 
 namespace ludo::server {
 
@@ -35,14 +36,30 @@ BackendService::BackendService(boost::asio::io_context& io, const std::string& d
         std::filesystem::create_directories(dataDir);
         settings.receiptKey = PurchaseReceipts::loadOrCreateKey(dataDir);
     }
+    BackendHttpServer::GetHandler get;
+    if (!settings.promoFile.empty()) {
+        promo_ =
+            std::make_unique<PromoService>(PromoCatalog::load(settings.promoFile), unixSeconds);
+        get = [promo = promo_.get()](std::string_view target) -> std::optional<ApiResponse> {
+            if (!PromoService::Serves(target)) return std::nullopt;
+            PromoAnswer answer = promo->handle(target);
+            return ApiResponse{answer.status, std::move(answer.body), 0,
+                               std::move(answer.contentType)};
+        };
+    }
     api_ = std::make_unique<BackendApi>(*storage_, std::move(settings), unixSeconds);
-    http_ = std::make_unique<BackendHttpServer>(io, *api_);
+    http_ = std::make_unique<BackendHttpServer>(io, *api_, std::move(get));
 }
 
 BackendService::~BackendService() = default;
 
 std::uint16_t BackendService::start(const std::string& address, std::uint16_t port) {
     auto bound = http_->start(address, port);
+    if (promo_) {
+        const std::string& base = api_->settings().promoPublicUrl;
+        promo_->setPublicBase(
+            !base.empty() ? base : "http://" + address + ":" + std::to_string(bound) + "/");
+    }
     logInfo("listening", {{"service", "backend"},
                           {"address", address},
                           {"port", bound},

@@ -16,6 +16,7 @@ namespace ludo::server {
 class BackendApi;
 class BackendHttpServer;
 class BackendStorage;
+class PromoService;
 
 // The cloud backend of ludo-server: the database in the data folder, the operations and
 // their HTTP listener.
@@ -49,6 +50,7 @@ public:
 private:
     int schemaVersion_ = 0;
     std::unique_ptr<BackendStorage> storage_;
+    std::unique_ptr<PromoService> promo_;
     std::unique_ptr<BackendApi> api_;
     std::unique_ptr<BackendHttpServer> http_;
 };

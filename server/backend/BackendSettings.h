@@ -50,6 +50,12 @@ struct BackendSettings {
     // Share of advertising requests answered with one of our house creatives.
     double adsFillRate = 1.0;
 
+    // The cross-promotion service's settings file (docs/promo.md); empty: no such service.
+    std::string promoFile;
+    // The scheme, host and port its picture links start with, ending in "/"; empty: the
+    // listening address and port.
+    std::string promoPublicUrl;
+
     // A connection that sends nothing for this long is closed.
     int idleTimeoutSeconds = 30;
 };

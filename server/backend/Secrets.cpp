@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <stdexcept>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::string randomHex(std::size_t bytes) {
         throw std::runtime_error("no random bytes");
     }
     return toHex(data.data(), bytes);
+}
+
+std::string md5UpperHex(std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("md5 failed");
+    std::string hex = toHex(digest, size);
+    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
 }
 
 std::string sha256Hex(std::string_view text) {

@@ -15,6 +15,7 @@
 #include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
+#include "platform/ads/HouseAdCard.h"
 
 namespace app {
 namespace {
@@ -120,6 +121,14 @@ TEST_F(Drawing, ChildrenCoverParentsInactiveAndClosedObjectsAreHidden) {
     for (int i = 0; i < 30; ++i) frontend_->frame();
     snap();
     EXPECT_TRUE(near(at(0, 300), 0, 255, 0));
+}
+
+// An interstitial is shown just before the next screen loads: its card stays on top.
+TEST_F(Drawing, AnAdvertisingCardStaysOverAScreenMadeAfterIt) {
+    ludo::ads::HouseAdCard::Show(ludo::ads::HouseAdCard::Kind::Interstitial, "red", [](bool) {});
+    image("Screen", {0, 0}, {720, 1280}, eng::Color::bytes(0, 0, 255));
+    snap();
+    EXPECT_TRUE(near(at(0, 0), 255, 0, 0));
 }
 
 TEST_F(Drawing, TintScalesThePictureColour) {

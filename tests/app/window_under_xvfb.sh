@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# window_under_xvfb.sh LUDO RUN_DIR SCRIPT_DIR: opens the real window on a virtual X
-# display, plays the scripts of SCRIPT_DIR through SDL's event queue (real mouse and key
-# events), and keeps the screenshots in RUN_DIR. Exits 77 (skipped) only when Xvfb
-# cannot start.
+# window_under_xvfb.sh LUDO RUN_DIR SCRIPT_DIR [SERVER]: opens the real window on a virtual
+# X display, plays the scripts of SCRIPT_DIR through SDL's event queue (real mouse and key
+# events), and keeps the screenshots in RUN_DIR. With SERVER (a ludo-server) the games
+# play against a fresh one of their own; without, they keep their profiles to themselves
+# (no cloud account). Exits 77 (skipped) only when Xvfb cannot start.
 set -euo pipefail
-# The scripted games keep their profiles to themselves: no cloud account.
 export LUDO_BACKEND=off
-ludo=$1 dir=$2 scripts=$3
+ludo=$1 dir=$2 scripts=$3 server=${4:-}
 rm -rf "$dir"
 mkdir -p "$dir"
 # shellcheck source=tests/app/xvfb_display.sh
 source "$(dirname "$0")/xvfb_display.sh"
 start_xvfb "$dir/xvfb.log"
 export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
+backend=""
+trap 'kill $backend 2>/dev/null || true; wait $backend 2>/dev/null || true; stop_xvfb' EXIT
+if [ -n "$server" ]; then
+  mkdir -p "$dir/server"
+  "$server" --port 0 --backend-port 0 --data-dir "$dir/server" >"$dir/server.log" 2>&1 &
+  backend=$!
+  for _ in $(seq 100); do
+    grep -q '"service":"backend"' "$dir/server.log" && break
+    sleep 0.1
+  done
+  port=$(sed -n 's/.*"service":"backend".*"port":\([0-9]*\).*/\1/p' "$dir/server.log")
+  if [ -z "$port" ]; then
+    echo "ludo-server did not start"; cat "$dir/server.log"
+    exit 1
+  fi
+  export LUDO_BACKEND=127.0.0.1:$port
+fi
 # Under the sanitizers, the X client libraries, D-Bus and the GL driver keep a few small
 # allocations until exit, some in modules already unloaded, where no suppression can name
 # them. Our own drawing and input code is leak-checked by the offscreen front-end tests and

@@ -17,27 +17,27 @@ start_xvfb() {
     echo "skipped: Xvfb is not installed (scripts/setup installs it)"
     exit 77
   fi
-  xvfb_display=""
+  # Tests running side by side may pick the same free number: a display whose server does
+  # not come up is passed over for the next one.
   for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      xvfb_pids+=("$pid")
+      # shellcheck disable=SC2034  # read by the caller
       xvfb_display=":$n"
-      break
+      return 0
     fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
-  if [ -z "$xvfb_display" ]; then
-    echo "skipped: no free X display number"
-    exit 77
-  fi
-  Xvfb "$xvfb_display" -screen 0 1080x1920x24 -nolisten tcp >"$log" 2>&1 &
-  pid=$!
-  xvfb_pids+=("$pid")
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${xvfb_display#:}" ] && break
-    sleep 0.1
-  done
-  if ! kill -0 "$pid" 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${xvfb_display#:}" ]; then
-    echo "skipped: Xvfb could not start"
-    cat "$log"
-    exit 77
-  fi
+  echo "skipped: Xvfb could not start"
+  cat "$log"
+  exit 77
 }

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "board/LDBoardLayout.h"
 #include "board/LDChessboradIndex.h"
+#include "board/LDColorSymbols.h"
 #include "board/LDSkinLoaders.h"
 #include "board/LDStyleManager.h"
 #include "board/LDUIBoardPictures.h"
@@ -147,6 +153,80 @@ TEST_F(DressedBoard, StarCellsOfTheSecondStyleWithoutASkinAreTinted) {
                   (eng::Color{0.745283f, 0.5914095f, 0.2074137f, 1}));
     }
     EXPECT_GT(stars, 0);
+}
+
+// What colour-blind shape a part shows: its picture, or empty when it shows none.
+std::string shapeOn(const eng::GameObject* part) {
+    const eng::GameObject* symbol = part->findChild(LDColorSymbols::kChildName);
+    if (symbol == nullptr || !symbol->activeSelf()) return {};
+    return symbol->get<eng::Image>()->picture();
+}
+
+TEST_F(DressedBoard, ColourShapesMarkEveryTokenHouseAndLaneCellWhileTheSettingIsOn) {
+    const std::pair<LDRuleEnum, int> boards[] = {
+        {LDRuleEnum::INDIA, 5}, {LDRuleEnum::CHINA, 4}, {LDRuleEnum::GERMANY, 4}};
+    LDDataManager::setColorSymbols(true);
+    newRun();
+    ASSERT_TRUE(LDDataManager::getColorSymbols()) << "the switch is kept across launches";
+    for (const auto& [rule, seats] : boards) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        Table table(rule, seats);
+        dress(table);
+        std::set<std::string> shapes;
+        for (int seat = 0; seat < seats; ++seat) {
+            const std::string shape =
+                LDColorSymbols::PictureOf(table.players[seat]->PlayerManager.ColorTableEnum);
+            shapes.insert(shape);
+            for (const LDChessManager* token :
+                 table.board.ReturnCurrentListChess(static_cast<LDTurnEnum>(seat)))
+                EXPECT_EQ(shapeOn(token->gameObject()), shape);
+            const LDListHouse& house = table.board.ListHouse[static_cast<std::size_t>(seat)];
+            EXPECT_EQ(shapeOn(house.List.front()->gameObject()->parent()), shape);
+        }
+        EXPECT_EQ(shapes.size(), static_cast<std::size_t>(seats)) << "one shape per seat";
+        for (const LDListIndex& lane : table.board.ListEnd)
+            for (const LDChessboradIndex* cell : lane.List) {
+                EXPECT_EQ(shapeOn(cell->gameObject()),
+                          LDColorSymbols::PictureOf(table.players[static_cast<int>(lane.TurnEnum)]
+                                                        ->PlayerManager.ColorTableEnum));
+                // Upright however the arm is turned: a turned square would read as a diamond.
+                const eng::Vec3 turn =
+                    cell->gameObject()->findChild("Symbol")->transform().eulerAngles();
+                EXPECT_NEAR(std::remainder(turn.z, 360.0), 0, 1e-6);
+            }
+    }
+
+    LDDataManager::setColorSymbols(false);
+    Table plain(LDRuleEnum::INDIA, 4);
+    dress(plain);
+    for (const LDChessManager* token : plain.board.ReturnListChess())
+        EXPECT_EQ(shapeOn(token->gameObject()), "");
+    for (const LDListIndex& lane : plain.board.ListEnd)
+        for (const LDChessboradIndex* cell : lane.List) EXPECT_EQ(shapeOn(cell->gameObject()), "");
+}
+
+TEST_F(DressedBoard, OnlyTheTwoSeatBoardBridgesItsLeapsOverTheMiddle) {
+    for (int seats = 2; seats <= 6; ++seats) {
+        SCOPED_TRACE(seats);
+        Table table(LDRuleEnum::INDIA, seats);
+        dress(table);
+        std::vector<const eng::GameObject*> bridges;
+        const eng::GameObject* track = table.board.ListIndex.front()->gameObject()->parent();
+        for (std::size_t i = 0; i < track->childCount(); ++i)
+            if (track->child(i)->name().rfind("Bridge", 0) == 0) bridges.push_back(track->child(i));
+        if (seats != 2) {
+            EXPECT_TRUE(bridges.empty());
+            continue;
+        }
+        // One across each side of the middle, filling the gap between the arms' inner cells.
+        ASSERT_EQ(bridges.size(), 2u);
+        for (const eng::GameObject* bridge : bridges) {
+            EXPECT_NEAR(bridge->transform().size().x, 3, 1e-9);
+            EXPECT_NEAR(bridge->transform().localPosition().x, 0, 1e-9);
+        }
+        EXPECT_NEAR(bridges[0]->transform().localPosition().y,
+                    -bridges[1]->transform().localPosition().y, 1e-9);
+    }
 }
 
 }  // namespace

@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../data/ProfileFixture.h"
 #include "board/LDBoardLayout.h"
 #include "board/LDChessboardController.h"
 #include "data/LDBetteryManager.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
+#include "engine/Image.h"
+#include "engine/Transform.h"
 #include "match/LDGameController.h"
 #include "match/LDGameLogicController.h"
 #include "match/LDGameSceneBuilder.h"
+#include "match/LDPlayerController.h"
+#include "match/LDPopupChatEmoji.h"
+#include "match/LDPopupGameController.h"
+#include "match/LDUIPlayerController.h"
 
 namespace TARN::LUDO {
 namespace {
@@ -111,6 +122,79 @@ TEST_F(ScreenLayout, TheResultRowsWriteIntoTheScreensOwnParts) {
     EXPECT_EQ(names, 1u);
     // The size the result popup's screen source gives the row's name.
     EXPECT_EQ(row->findChild("TxtName")->transform().size(), (eng::Vec2{220, 50}));
+}
+
+// The bubbles alive in a picker's popup object.
+std::vector<eng::GameObject*> bubblesIn(const eng::GameObject& popup, const std::string& name) {
+    std::vector<eng::GameObject*> out;
+    for (std::size_t i = 0; i < popup.childCount(); ++i)
+        if (eng::GameObject* child = popup.child(i);
+            child->name() == name && child->activeSelf() && !child->destroying())
+            out.push_back(child);
+    return out;
+}
+
+TEST_F(ScreenLayout, TheScreensEmojiPickerSendsABubbleToThePersonsSeat) {
+    LDGameController* screen = open(LDRuleEnum::INDIA, 4, "GameIndia");
+    ASSERT_NE(screen, nullptr);
+    runner_->runFor(1);
+    LDGameLogicController* game = screen->GetGameLogicController();
+    LDPopupChatEmoji* picker = game->PopupGameController->PopupChatEmoji;
+    ASSERT_EQ(picker->ListEmoji.size(), 22u) << "the screen's sticker list";
+    EXPECT_EQ(picker->ListEmoji[21], "emoji/21");
+    const eng::GameObject* container = picker->Container;
+    ASSERT_EQ(container->childCount(), 22u);
+    // The buttons fill a grid inside the panel's container, none over another.
+    const eng::Vec2 area = container->transform().size();
+    for (std::size_t i = 0; i < container->childCount(); ++i) {
+        const eng::Transform& a = container->child(i)->transform();
+        EXPECT_LE(std::abs(a.localPosition().x) + a.size().x / 2, area.x / 2 + 1e-9) << i;
+        EXPECT_LE(std::abs(a.localPosition().y) + a.size().y / 2, area.y / 2 + 1e-9) << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const eng::Transform& b = container->child(j)->transform();
+            EXPECT_TRUE(std::abs(a.localPosition().x - b.localPosition().x) >= a.size().x ||
+                        std::abs(a.localPosition().y - b.localPosition().y) >= a.size().y)
+                << i << " over " << j;
+        }
+    }
+
+    LDPlayerController* person = game->getUser();
+    ASSERT_NE(person, nullptr);
+    auto* panel = person->gameObject()->getInChildren<LDUIPlayerController>();
+    ASSERT_TRUE(panel->ChatEmoji->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(panel->ChatEmoji->click());
+    EXPECT_TRUE(picker->Anim->getBool(eng::Animator::kOpen));
+    ASSERT_TRUE(container->child(5)->get<eng::Button>()->click());
+    EXPECT_FALSE(picker->Anim->getBool(eng::Animator::kOpen));
+    // The bubble stays in view once the picker is closed: it is not inside the picker.
+    std::vector<eng::GameObject*> shown = bubblesIn(*picker->gameObject(), "BubbleEmoji");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->get<eng::Image>()->picture(), "ui/bubble");
+    EXPECT_EQ(shown[0]->getAllInChildren<eng::Image>().back()->picture(), "emoji/5");
+    runner_->runFor(1.3);
+    EXPECT_EQ(shown[0]->transform().position(), person->ChatPosition->transform().position());
+    EXPECT_GT(shown[0]->transform().localScale().y, 0) << "the person sits below the board";
+
+    // A seat above the board talks below its panel, the balloon hung upside down and what
+    // it shows upright.
+    LDPlayerController* top = nullptr;
+    for (LDPlayerController* seat : game->ListPlayer)
+        if (seat->transform().localPosition().y > 0) top = seat;
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->gameObject()
+                     ->getInChildren<LDUIPlayerController>(true)
+                     ->ChatEmoji->gameObject()
+                     ->activeSelf());
+    EXPECT_LT(top->ChatPosition->transform().position().y, top->transform().position().y);
+    runner_->runFor(3);
+    const LDTurnEnum colour = top->PlayerManager.PlayerColorEnum;
+    game->SendEmojiMP(2, colour, colour);
+    // The newest bubble; the computers may be greeting the table beside it.
+    shown = bubblesIn(*picker->gameObject(), "BubbleEmoji");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->transform().position(), top->ChatPosition->transform().position());
+    EXPECT_LT(shown.back()->transform().localScale().y, 0);
+    EXPECT_GT(shown.back()->findChild("Emoji")->transform().lossyScale().y, 0);
 }
 
 }  // namespace

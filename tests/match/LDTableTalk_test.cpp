@@ -10,6 +10,7 @@
 #include "board/LDDiceController.h"
 #include "core/LDConfig.h"
 #include "data/LDBetteryManager.h"
+#include "data/LDKeyValueJson.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -273,9 +274,17 @@ TEST_F(TableTalk, ThePhrasePickerUsesTheLocalizedPhrasesWhenTheTextTableIsLoaded
     EXPECT_EQ(container->child(3)->getInChildren<eng::Text>()->text(), "Phrase 3");
     EXPECT_EQ(popups->PopupChatEmoji->Container->childCount(), 22u);
 
-    LDPopupChatText::Localized = [](const std::string& key) -> std::optional<std::string> {
-        return "text of " + key;
+    LDKeyValueJson::LanguageSource = [](std::string_view asset) -> std::optional<std::string> {
+        if (asset == "UserName") return "[]";
+        std::string rows = "[";
+        for (int i = 0; i < LDPopupChatText::kLocalizedPhrases; ++i) {
+            const std::string key = LDPopupChatText::PhraseKey(i);
+            rows += std::string(i ? "," : "") + R"({"key": ")" + key + R"(", "value": "text of )" +
+                    key + "\"}";
+        }
+        return rows + "]";
     };
+    LDKeyValueJson::Load();
     eng::GameObject* fresh = runner->runtime().createObject("Fresh");
     auto* picker = fresh->add<LDPopupChatText>();
     picker->ListEmoji = {"only one"};
@@ -285,6 +294,13 @@ TEST_F(TableTalk, ThePhrasePickerUsesTheLocalizedPhrasesWhenTheTextTableIsLoaded
               "text of KEY_LUDO_ONLINE_CHAT_TEXT_01");
     EXPECT_EQ(picker->Container->child(19)->getInChildren<eng::Text>()->text(),
               "text of KEY_LUDO_ONLINE_CHAT_TEXT_20");
+    // The bubble reads as the button did, not as the screen's own phrase of that place.
+    const LDTurnEnum self = person->PlayerManager.PlayerColorEnum;
+    game->SendTextMP(3, self, self);
+    ASSERT_EQ(bubbles().size(), 1u);
+    EXPECT_EQ(bubbles()[0].content, "text of KEY_LUDO_ONLINE_CHAT_TEXT_04");
+    LDKeyValueJson::LanguageSource = nullptr;
+    LDKeyValueJson::Unload();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/services/FakeHttp.h"
+
 #include <map>
 
 #include "services/WebConfig.h"
@@ -11,26 +13,7 @@ namespace {
 
 using namespace TARN::CORE;
 using Json = nlohmann::json;
-
-// Answers by the address's path (before '?'); records every address asked.
-struct FakeHttp : HttpGet {
-    std::map<std::string, HttpReply> replies;
-    std::vector<std::string> asked;
-    std::vector<std::function<void()>> pending;
-    void get(const std::string& url, double, std::function<void(const HttpReply&)> done) override {
-        asked.push_back(url);
-        const std::string path = url.substr(0, url.find('?'));
-        HttpReply reply = replies.count(path) ? replies[path] : HttpReply{0, ""};
-        pending.push_back([done, reply] { done(reply); });
-    }
-    void deliver() {
-        while (!pending.empty()) {
-            auto batch = std::move(pending);
-            pending.clear();
-            for (auto& answer : batch) answer();
-        }
-    }
-};
+using ludo::testing::FakeHttp;
 
 // A minimal complete PNG: signature, a header chunk and the end chunk.
 std::string png(char marker) {

@@ -7,6 +7,7 @@
 #include "platform/purchase/FakePurchaseService.h"
 #include "services/LDAdsManager.h"
 #include "services/LDIAPManager.h"
+#include "services/LDPopupShopManager.h"
 
 namespace TARN::LUDO::testing {
 namespace {
@@ -155,6 +156,59 @@ TEST_F(MenuRewards, TheRemoveAdsButtonBuysAfterTheConfirmationAndTheBannerGoes) 
     relaunch();
     runner_->runFor(1);
     EXPECT_EQ(ads.bannerPosition(), std::nullopt);
+}
+
+TEST_F(MenuRewards, TheShopPageBuysAndRestoresAndTellsWhenAdsAreGone) {
+    const std::string page = "Menu/PopupShop/Panel/";
+    const eng::GameObject* removeAds = object("Menu/Rewards/BtnRemoveAds");
+    const eng::GameObject* restore = object(page + "BtnRestore");
+    ASSERT_TRUE(removeAds->activeSelf());
+    ASSERT_TRUE(restore->activeSelf());
+    ASSERT_TRUE(press("Menu/Rewards/BtnShop"));
+    ASSERT_TRUE(isOpen("Menu/PopupShop"));
+    EXPECT_EQ(text(page + "Product/BtnBuy/Text"), "Buy $1");
+    EXPECT_FALSE(isOpen("Menu/PopupNotifyRemoveAds"));
+
+    // A restore that finds nothing owned offers a retry; the page stays under it.
+    ASSERT_TRUE(press(page + "BtnRestore"));
+    EXPECT_EQ(text("Menu/PopupResultShop/Panel/TxtDes"), "Do you want to restore remove ads?");
+    ASSERT_TRUE(press("Menu/PopupResultShop/Panel/BtnAgain"));
+    frames(1);
+    EXPECT_EQ(text("Menu/PopupResultShop/Panel/TxtDes"), LDIAPManager::kRestoreFail);
+    EXPECT_EQ(text("Menu/PopupResultShop/Panel/BtnAgain/Text"), "RETRY");
+    ASSERT_TRUE(press("Menu/PopupResultShop/Panel/BtnNo"));
+    EXPECT_TRUE(isOpen("Menu/PopupShop"));
+
+    // Bought: both popups close, the menu's button goes, the banner goes.
+    ASSERT_TRUE(press(page + "Product/BtnBuy"));
+    ASSERT_TRUE(press("Menu/PopupResultShop/Panel/BtnAgain"));
+    frames(1);
+    EXPECT_EQ(text("Menu/PopupResultShop/Panel/TxtDes"), LDIAPManager::kBuySuccess);
+    ASSERT_TRUE(press("Menu/PopupResultShop/Panel/BtnSuccess"));
+    EXPECT_FALSE(isOpen("Menu/PopupShop"));
+    EXPECT_FALSE(removeAds->activeSelf());
+    EXPECT_EQ(ads.bannerPosition(), std::nullopt);
+
+    // Opened again, the page says so: the buy button dimmed and dead, no restore.
+    ASSERT_TRUE(press("Menu/Rewards/BtnShop"));
+    EXPECT_TRUE(isOpen("Menu/PopupNotifyRemoveAds"));
+    EXPECT_EQ(text("Menu/PopupNotifyRemoveAds/Panel/TxtDes"), LDPopupShopManager::kAdsRemovedText);
+    EXPECT_FALSE(tap(page + "Product/BtnBuy"));
+    EXPECT_FALSE(restore->activeSelf());
+    ASSERT_TRUE(press("Menu/PopupNotifyRemoveAds/Panel/BtnOk"));
+    EXPECT_FALSE(isOpen("Menu/PopupNotifyRemoveAds"));
+    EXPECT_EQ(store.buyCount(), 1);
+}
+
+TEST_F(MenuRewards, TheShopRestoresWhatTheStoreHolds) {
+    store.setOwned(LDIAPManager::kRemoveAds, true);
+    ASSERT_TRUE(press("Menu/Rewards/BtnShop"));
+    ASSERT_TRUE(press("Menu/PopupShop/Panel/BtnRestore"));
+    ASSERT_TRUE(press("Menu/PopupResultShop/Panel/BtnAgain"));
+    frames(1);
+    EXPECT_EQ(text("Menu/PopupResultShop/Panel/TxtDes"), LDIAPManager::kRestoreSuccess);
+    EXPECT_TRUE(LDDataManager::getRemoveAds());
+    EXPECT_EQ(store.buyCount(), 0);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(HouseAdsTest, AnInterstitialClosesOnlyOnceItsCountIsOverByItsCloseOrItsLi
         runner_.step();
         ASSERT_NE(card(), nullptr);
         runner_.runFor(2.5);
+        EXPECT_FALSE(card()->Close->gameObject()->activeSelf());
         EXPECT_FALSE(card()->Close->click());
         card()->Creative->click();
         runner_.runFor(1);

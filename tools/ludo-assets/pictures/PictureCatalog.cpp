@@ -21,6 +21,8 @@ PictureCatalog PictureCatalog::standard() {
     addMenuPictures(catalog);
     addRewardPictures(catalog);
     addAdPictures(catalog);
+    addSymbolPictures(catalog);
+    addMoreGamePictures(catalog);
     std::set<std::string> names;
     for (const Picture& picture : catalog.pictures_)
         if (!names.insert(picture.name).second)

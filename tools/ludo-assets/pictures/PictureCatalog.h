@@ -42,5 +42,8 @@ void addMenuPictures(PictureCatalog& catalog);
 // The reward popups and the house advertisements.
 void addRewardPictures(PictureCatalog& catalog);
 void addAdPictures(PictureCatalog& catalog);
+void addSymbolPictures(PictureCatalog& catalog);
+// The icons of the maker's other titles on the menu's panel of more games.
+void addMoreGamePictures(PictureCatalog& catalog);
 
 }  // namespace ludo_assets
