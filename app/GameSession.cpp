@@ -16,9 +16,11 @@
 #include "match/LDSoundManager.h"
 #include "match/LDTurnManager.h"
 #include "match/LDVibrationManager.h"
+#include "online/LDRoomsProfile.h"
 #include "platform/ads/HouseAdsService.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/http/HttpGetClient.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/purchase/BackendPurchaseService.h"
 #include "services/BackendAnalytics.h"
 #include "services/LDAdsManager.h"
@@ -31,6 +33,7 @@
 #include "services/LDWebService.h"
 #include "services/WebConfig.h"
 #include "shell/LDMenuSceneBuilder.h"
+#include "shell/LDRoomsOnlinePlay.h"
 #include "shell/LDScenes.h"
 
 namespace app {
@@ -44,22 +47,45 @@ constexpr double kShakeStrength = 10;
 
 }  // namespace
 
-std::optional<ludo::backend::BackendConfig> GameSession::backendConfig() {
-    ludo::backend::BackendConfig config;
-    const char* setting = std::getenv("LUDO_BACKEND");
-    if (setting == nullptr || *setting == '\0') return config;
-    const std::string text = setting;
-    if (text == "off") return std::nullopt;
+namespace {
+
+// A server address as host[:port] into `host` and `port` (kept when the text names none);
+// false for "off" or a port out of range.
+bool readAddress(const std::string& text, std::string& host, std::uint16_t& port) {
+    if (text == "off") return false;
     const auto colon = text.rfind(':');
     if (colon == std::string::npos) {
-        config.host = text;
-        return config;
+        host = text;
+        return true;
     }
-    config.host = text.substr(0, colon);
-    const int port = std::atoi(text.c_str() + colon + 1);
-    if (port <= 0 || port > 65535) return std::nullopt;
-    config.port = static_cast<std::uint16_t>(port);
+    const int number = std::atoi(text.c_str() + colon + 1);
+    if (colon == 0 || number <= 0 || number > 65535) return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(number);
+    return true;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+std::optional<ludo::backend::BackendConfig> GameSession::backendConfig() {
+    ludo::backend::BackendConfig config;
+    const std::string setting = environment("LUDO_BACKEND");
+    if (setting.empty()) return config;
+    if (!readAddress(setting, config.host, config.port)) return std::nullopt;
     return config;
+}
+
+std::optional<ludo::net::NetworkSettings> GameSession::roomsSettings(const std::string& setting) {
+    ludo::net::NetworkSettings settings;
+    const std::string text = !setting.empty() ? setting : environment("LUDO_ROOMS");
+    if (text.empty()) return settings;
+    if (!readAddress(text, settings.host, settings.port)) return std::nullopt;
+    return settings;
 }
 
 std::optional<std::string> GameSession::webServiceBase() {
@@ -101,6 +127,8 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
     LDServiceHooks::OnEventSpin = [](int spins) { LDAnalytics::Instance().OnEventSpin(spins); };
     LDServiceHooks::ConfirmNotification = [] { LDNotify::ConfirmNotification(); };
     if (auto backend = backendConfig()) connectBackend(*backend);
+    // Before the menu is built: its online buttons show only when online play is there.
+    if (auto rooms = roomsSettings(options.rooms)) connectRooms(*rooms);
     if (auto web = webServiceBase()) {
         TARN::CORE::WebConfig::Instance().SetWsAPI(*web);
         http_ = std::make_unique<ludo::http::HttpGetClient>();
@@ -132,6 +160,10 @@ GameSession::GameSession(eng::Runtime& runtime, const Options& options, AudioOut
 }
 
 GameSession::~GameSession() {
+    online_.reset();
+    LDDataManager::Network = nullptr;
+    roomsProfile_.reset();
+    rooms_.reset();
     LDWebService::Stop();
     http_.reset();
     LDServiceHooks::OnEventSpin = nullptr;
@@ -177,6 +209,13 @@ void GameSession::connectBackend(const ludo::backend::BackendConfig& config) {
                                               "Remove ads", LDIAPManager::Price.get()}},
         &LDStorePaymentPopup::Confirm);
     LDIAPManager::Install(purchases_.get());
+}
+
+void GameSession::connectRooms(const ludo::net::NetworkSettings& settings) {
+    rooms_ = std::make_unique<ludo::net::NetworkClient>(settings, eng::MainThreadQueue::main());
+    roomsProfile_ = std::make_unique<LDRoomsProfile>(*rooms_);
+    LDDataManager::Network = roomsProfile_.get();
+    online_ = std::make_unique<LDRoomsOnlinePlay>(*rooms_);
 }
 
 void GameSession::frame() {

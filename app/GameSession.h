@@ -8,13 +8,19 @@
 
 #include "core/LDEnums.h"
 #include "platform/backend/BackendTypes.h"
+#include "platform/net/NetworkTypes.h"
 
 namespace ludo::backend {
 class BackendClient;
 }
+namespace ludo::net {
+class NetworkClient;
+}
 namespace TARN::LUDO {
 class BackendAnalytics;
-}
+class LDRoomsOnlinePlay;
+class LDRoomsProfile;
+}  // namespace TARN::LUDO
 namespace ludo::ads {
 class HouseAdsService;
 }
@@ -49,6 +55,9 @@ public:
         std::filesystem::path profile;
         // Open the menu, where the person chooses the match, instead of the match above.
         bool menu = false;
+        // The rooms server of online play as host[:port], "off" for none; empty: see
+        // roomsSettings.
+        std::string rooms;
     };
 
     // The folder of the person's profile: $LUDO_PROFILE_DIR, else the user's data folder.
@@ -56,6 +65,10 @@ public:
     // The cloud backend: $LUDO_BACKEND as host[:port], "off" for none; this machine's
     // ludo-server (127.0.0.1:5056) when unset. No answer there just means offline play.
     static std::optional<ludo::backend::BackendConfig> backendConfig();
+    // The rooms server of online play: `setting`, else $LUDO_ROOMS, as host[:port], "off"
+    // for none (the menu then shows no online buttons); this machine's ludo-server
+    // (127.0.0.1:5055) when both are unset. Nothing when the setting is malformed.
+    static std::optional<ludo::net::NetworkSettings> roomsSettings(const std::string& setting);
     // The cross-promotion web service, "http://host:port/": $LUDO_WEB_SERVICE, "off" for
     // none; unset, the backend's listener when $LUDO_BACKEND names one, none when it is
     // off, else the build's setting.
@@ -78,6 +91,8 @@ public:
 private:
     // The account, analytics, house advertising and the store stand-in on the backend.
     void connectBackend(const ludo::backend::BackendConfig& config);
+    // Online play through the rooms server: the menu's online buttons, rooms and boards.
+    void connectRooms(const ludo::net::NetworkSettings& settings);
 
     eng::Runtime& runtime_;
     AudioOutput* audio_;
@@ -86,6 +101,9 @@ private:
     std::unique_ptr<TARN::LUDO::BackendAnalytics> analytics_;
     std::unique_ptr<ludo::ads::HouseAdsService> ads_;
     std::unique_ptr<ludo::purchase::BackendPurchaseService> purchases_;
+    std::unique_ptr<ludo::net::NetworkClient> rooms_;
+    std::unique_ptr<TARN::LUDO::LDRoomsProfile> roomsProfile_;
+    std::unique_ptr<TARN::LUDO::LDRoomsOnlinePlay> online_;
     std::unique_ptr<ludo::http::HttpGetClient> http_;
 };
 

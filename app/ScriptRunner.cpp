@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 
@@ -173,6 +175,11 @@ bool ScriptRunner::clickObject(const Line& line, eng::GameObject* object, bool r
     const DrawItem* item =
         object != nullptr ? frontend_.stage().drawList().itemOf(object) : nullptr;
     auto* button = object != nullptr ? object->get<eng::Button>() : nullptr;
+    // A text field is clicked where it is drawn, to type into it next.
+    if (item != nullptr && button == nullptr && object->get<eng::InputField>() != nullptr) {
+        frontend_.click(item->frame.apply({0, 0}));
+        return true;
+    }
     if (item == nullptr || button == nullptr || !button->interactable()) {
         if (!required) return true;
         if (object == nullptr) return fail(line, "no object " + line.words[1]);
@@ -359,6 +366,39 @@ bool ScriptRunner::runLine(const Line& line) {
             return fail(line, w[1] + (o == nullptr ? " does not exist"
                                       : active     ? " is active"
                                                    : " is not active"));
+        return true;
+    }
+    // Passing a text between two games, as one person reads it out to another.
+    if (command == "save-text") {
+        if (!needs(2)) return fail(line, "save-text needs a path and a file");
+        eng::GameObject* o = resolve(w[1]);
+        if (o == nullptr) return fail(line, "no object " + w[1]);
+        std::string text = textOf(*o);
+        if (w.size() > 3) {
+            if (text.rfind(w[3], 0) != 0)
+                return fail(line, w[1] + " reads \"" + text + "\", not \"" + w[3] + "...\"");
+            text.erase(0, w[3].size());
+        }
+        // Written whole under another name first, so a reader never sees half of it.
+        const std::string partial = w[2] + ".partial";
+        if (!(std::ofstream(partial) << text << '\n')) return fail(line, "cannot write " + partial);
+        std::error_code error;
+        std::filesystem::rename(partial, w[2], error);
+        if (error) return fail(line, "cannot write " + w[2]);
+        return true;
+    }
+    if (command == "type-file") {
+        if (!needs(1)) return fail(line, "type-file needs a file");
+        double timeout = kDefaultTimeout;
+        if (w.size() > 2 && !number(w[2], timeout)) return fail(line, "bad timeout");
+        std::string text;
+        if (!waitFor(line, timeout, "the file " + w[1], [&] {
+                std::ifstream in(w[1]);
+                return in && std::getline(in, text) && !text.empty();
+            }))
+            return false;
+        frontend_.input().text(text);
+        frontend_.frame();
         return true;
     }
     if (command == "screenshot") {

@@ -51,11 +51,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--auto", session.autoPlay, "the computer plays your seat too");
     cli.add_option("--assets", assets, "folder of the built assets");
     cli.add_option("--profile", session.profile, "folder of the player's profile");
+    cli.add_option("--rooms", session.rooms,
+                   "rooms server of online play, host[:port] or off (default: $LUDO_ROOMS, "
+                   "else 127.0.0.1:5055)");
     CLI11_PARSE(cli, argc, argv);
     // A headless run without a script has no one to set a match up, so it plays one.
     session.menu = std::none_of(matchOptions.begin(), matchOptions.end(),
                                 [](const CLI::Option* o) { return o->count() > 0; }) &&
                    !(headless && script.empty());
+    if (!session.rooms.empty() && session.rooms != "off" &&
+        !app::GameSession::roomsSettings(session.rooms)) {
+        std::cerr << "ludo: --rooms " << session.rooms << " is not host[:port]\n";
+        return 2;
+    }
     if (const std::string refused = app::GameSession::refusal(session); !refused.empty()) {
         std::cerr << "ludo: " << refused << "\n";
         return 2;

@@ -735,6 +735,11 @@ void LDGameLogicController::LoadGameOnline(const LDGameLogicData& data) {
         record.PlayerChip = players[i].PlayerChip;
         record.ChipInGame = players[i].ChipInGame;
         record.MissCount = players[i].MissCount;
+        // A seat removed from the room's match while this device was away leaves it here too.
+        if (players[i].IsLose && !record.IsLose) {
+            turns().RemovePlayer(record.PlayerColorEnum);
+            seat->Visible(false);
+        }
     }
     for (LDPlayerController* seat : eng::live(ListPlayer)) seat->LoadUserUI();
     if (IsLocalColour)

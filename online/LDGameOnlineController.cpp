@@ -1,6 +1,7 @@
 #include "online/LDGameOnlineController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <variant>
 
 #include "board/LDChessController.h"
@@ -62,6 +63,28 @@ std::optional<LDTurnEnum> seatNamed(const std::optional<std::string>& name) {
     const std::optional<LDTurnEnum> seat = ParseEnum<LDTurnEnum>(*name);
     if (!seat || *seat == LDTurnEnum::UNKNOW) return std::nullopt;
     return seat;
+}
+
+// The member numbers of a comma-separated list; anything else in it is skipped.
+std::set<int> memberList(const std::optional<std::string>& text) {
+    std::set<int> members;
+    if (!text) return members;
+    const char* at = text->data();
+    const char* end = at + text->size();
+    while (at < end) {
+        int actor = 0;
+        const auto [next, error] = std::from_chars(at, end, actor);
+        if (error == std::errc{}) members.insert(actor);
+        at = std::find(next, end, ',');
+        if (at < end) ++at;
+    }
+    return members;
+}
+
+std::string memberListText(const std::set<int>& members) {
+    std::string text;
+    for (int actor : members) text += (text.empty() ? "" : ",") + std::to_string(actor);
+    return text;
 }
 
 }  // namespace
@@ -210,6 +233,7 @@ bool LDGameOnlineController::LoadingVisible() const {
 void LDGameOnlineController::SendStep(int kind, int value) {
     if (!online() || !localOwnsCurrentTurn() || (kind != 2 && kind != 3)) return;
     stepIndex += 1;
+    lastSentStep_ = stepIndex;
     if (StepObserver) StepObserver(stepIndex, true);
     pending_.push_back({kind == 2 ? "RollDice_RPC" : "RunChess_RPC",
                         {std::int32_t{stepIndex}, std::int32_t{value}}});
@@ -236,12 +260,16 @@ void LDGameOnlineController::setState() {
 }
 
 void LDGameOnlineController::setState(bool over) {
+    if (online()) publish(over, net()->networkTime());
+}
+
+void LDGameOnlineController::publish(bool over, double turnStart) {
     if (!online() || GameLogicController == nullptr) return;
     const LDTurnEnum current = turns().getCurrentTurn();
     Props state{{KEY_STATE_TABLE, LDMatchSnapshot::Of(*GameLogicController).ToJson()},
                 {KEY_STATE_INDEX, std::int32_t{stateIndex}},
                 {KEY_STEP_INDEX, std::int32_t{stepIndex}},
-                {KEY_PHOTON_TIME_START_TURN, net()->networkTime()},
+                {KEY_PHOTON_TIME_START_TURN, turnStart},
                 {KEY_CURRENT_ACTOR, std::int32_t{LDMultiplayerManager::getPlayerTurn(current)}}};
     if (over) state[KEY_MATCH_OVER] = true;
     net()->setRoomProperties(state);
@@ -335,6 +363,9 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
                                    const RpcInfo& info) {
     if (GameLogicController == nullptr) return;
     if (name == "RollDice_RPC" || name == "RunChess_RPC" || name == "StartTurn_RPC") {
+        // A removed member that came back before it heard of its removal: its seat is gone
+        // on every device that did hear, whatever it plays now.
+        if (removed_.count(info.sender)) return;
         const std::optional<std::int32_t> step = arg<std::int32_t>(args, 0);
         if (!step) return;
         std::optional<LDTurnEnum> seat;
@@ -392,7 +423,7 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
         GameLogicController->StartTurn();
         if (seat != nullptr && net()->isMasterClient() && seat->MissCount() > TimeMiss) {
             const int actor = LDMultiplayerManager::getPlayerTurn(timedOut);
-            net()->rpc("RemovePlayer", RpcTarget::All, {std::int32_t{actor}});
+            announceRemoval(actor);
             if (actor != net()->localActorNumber()) net()->closeConnection(actor);
         }
         return;
@@ -431,8 +462,22 @@ void LDGameOnlineController::onRpc(const std::string& name, const std::vector<Va
     }
 }
 
+void LDGameOnlineController::announceRemoval(int actor) {
+    std::set<int> removed =
+        memberList(prop<std::string>(net()->roomProperties(), KEY_REMOVED_MEMBERS));
+    removed.insert(actor);
+    net()->setRoomProperties({{KEY_REMOVED_MEMBERS, memberListText(removed)}});
+    net()->rpc("RemovePlayer", RpcTarget::All, {std::int32_t{actor}});
+}
+
 void LDGameOnlineController::RemovePlayer(int actor) {
     if (GameLogicController == nullptr || GameLogicController->isStopped) return;
+    // This device's own member is out: the others drop its seat, so it leaves the match.
+    if (actor == net()->localActorNumber()) {
+        leaveMatch();
+        return;
+    }
+    removed_.insert(actor);
     if (net()->roomMemberCount() <= 1) {
         LDPlayerController* own = GameLogicController->getUser();
         if (own == nullptr || GameLogicController->ChessboardController == nullptr) return;
@@ -441,7 +486,7 @@ void LDGameOnlineController::RemovePlayer(int actor) {
         if (!tokens.empty()) GameLogicController->WinGame(tokens.front());
         return;
     }
-    sequences_.push_back(startRoutine(RemovePlayerRoutine(actor)));
+    removals_.push_back(startRoutine(RemovePlayerRoutine(actor)));
 }
 
 eng::Routine LDGameOnlineController::RemovePlayerRoutine(int actor) {
@@ -488,7 +533,10 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
         if (GameLogicController == nullptr || net() == nullptr) co_return;
         const Props& room = net()->roomProperties();
         // The match ended while this device was away: there is nothing to come back to.
-        if (prop<bool>(room, KEY_MATCH_OVER).value_or(false)) {
+        // Nor when the master removed this device's member while it was away.
+        if (prop<bool>(room, KEY_MATCH_OVER).value_or(false) ||
+            memberList(prop<std::string>(room, KEY_REMOVED_MEMBERS))
+                .count(net()->localActorNumber())) {
             leaveMatch();
             co_return;
         }
@@ -506,8 +554,15 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
             if (LDMultiplayerManager::getPlayerTurn(*current) != net()->localActorNumber())
                 continue;
         }
+        const int published = prop<std::int32_t>(room, KEY_STEP_INDEX).value_or(stepIndex);
+        // A snapshot from before this device's last throw or move: the others may have
+        // played those already, so the turn is not played again from there; the master's
+        // clock ends it and a later turn start brings this device back.
+        if (published < lastSentStep_) continue;
+        // A replayed throw belongs to the turn that starts one step before it.
+        if (stepIndexTemp != published + 1) QueueActionDiceMaster->Empty();
         IndexServer = prop<std::int32_t>(room, KEY_STATE_INDEX).value_or(IndexServer);
-        stepIndex = prop<std::int32_t>(room, KEY_STEP_INDEX).value_or(stepIndex);
+        stepIndex = published;
         TurnStartNetworkTime =
             prop<double>(room, KEY_PHOTON_TIME_START_TURN).value_or(TurnStartNetworkTime);
         stateIndex = IndexServer;
@@ -518,6 +573,7 @@ eng::Routine LDGameOnlineController::ResetStateRoutine() {
 }
 
 void LDGameOnlineController::leaveMatch() {
+    left_ = true;
     IsPlay = true;
     LDMultiplayerManager::ExitGameOnline();
     if (OnLeaveMatch) OnLeaveMatch();
@@ -549,19 +605,23 @@ void LDGameOnlineController::onPlayerEnteredRoom(const Member& member) {
 
 void LDGameOnlineController::onPlayerLeftRoom(const Member& member, bool /*keepsPlace*/) {
     const int count = net()->roomMemberCount();
-    if (net()->isMasterClient() && count < PlayerCount)
-        net()->rpc("RemovePlayer", RpcTarget::All, {std::int32_t{member.actor}});
+    if (net()->isMasterClient() && count < PlayerCount) announceRemoval(member.actor);
     PlayerCount = count;
 }
 
 void LDGameOnlineController::onMasterClientSwitched(const Member& newMaster) {
     if (!newMaster.isLocal || GameLogicController == nullptr || GameLogicController->isStopped)
         return;
-    setState();
     const LDTurnEnum current = turns().getCurrentTurn();
     const int index = GameLogicController->ReturnPlayerIndexByTurn(current);
-    if (index < 0) return;
+    if (index < 0) {
+        setState();
+        return;
+    }
     const LDPlayerController* seat = GameLogicController->ListPlayer[index].get();
+    // Published in the middle of a turn: a device that loads it keeps that turn's clock, not
+    // a fresh one that would let it act after the others have locked the seat.
+    publish(false, seat->StartTime);
     if (TimeDown - (net()->networkTime() - seat->StartTime) < 0) NextTurn(turns().FectchTurn());
 }
 
@@ -577,7 +637,7 @@ void LDGameOnlineController::onPlayerPropertiesUpdate(const Member& member, cons
 
 void LDGameOnlineController::onDisconnected(ludo::net::DisconnectCause cause) {
     if (!LDBetteryManager::getModeOnline() || net() == nullptr) return;
-    if (GameLogicController != nullptr && GameLogicController->isStopped) return;
+    if (left_ || (GameLogicController != nullptr && GameLogicController->isStopped)) return;
     (void)cause;
     // A seat removed from the match (left, or out of turns) does not come back.
     const LDPlayerController* own =

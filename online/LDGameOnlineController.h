@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     static constexpr const char* KEY_MISS_COUNT = "KEY_MISS_COUNT";
     // Set by the master when the match has ended; a member coming back then leaves.
     static constexpr const char* KEY_MATCH_OVER = "KEY_MATCH_OVER";
+    // The members the master removed from the match (decimal numbers, comma-separated),
+    // written before it tells the room, so that a member coming back learns it was removed.
+    static constexpr const char* KEY_REMOVED_MEMBERS = "KEY_REMOVED_MEMBERS";
 
     static inline eng::PerGame<LDGameOnlineController*> Instance{nullptr};
 
@@ -120,6 +124,10 @@ private:
     eng::Routine RemovePlayerRoutine(int actor);
     eng::Routine RunChessRoutine(int tokenIndex);
     void RemovePlayer(int actor);
+    // The match state into the room, naming `turnStart` the network time the turn began.
+    void publish(bool over, double turnStart);
+    // On the master: marks the member removed in the room, then tells every device.
+    void announceRemoval(int actor);
     void stopSequences();
     void setTimeScaleFromDelay(const ludo::net::RpcInfo& info);
     bool localOwnsCurrentTurn() const;
@@ -132,6 +140,15 @@ private:
 
     eng::RoutineHandle reset_;
     std::vector<eng::RoutineHandle> sequences_;
+    // Removals under way; a turn change or a resynchronisation does not cancel them, or the
+    // devices would drop a seat at some moments and keep it at others.
+    std::vector<eng::RoutineHandle> removals_;
+    // Members whose removal this device was told of: their later calls are not played.
+    std::set<int> removed_;
+    // This device left the match: a lost connection is not taken back.
+    bool left_ = false;
+    // The step of this device's last throw or move.
+    int lastSentStep_ = 0;
     // Own throws and moves waiting until the room names this device's member current.
     std::vector<PendingCall> pending_;
 };

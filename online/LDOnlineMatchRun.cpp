@@ -10,7 +10,6 @@
 #include "board/LDController.h"
 #include "data/LDBetteryManager.h"
 #include "data/LDDataManager.h"
-#include "data/LDProfileNetwork.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessRunner.h"
 #include "engine/MainThreadQueue.h"
@@ -22,6 +21,7 @@
 #include "match/LDTurnManager.h"
 #include "online/LDGameOnlineController.h"
 #include "online/LDMultiplayerManager.h"
+#include "online/LDRoomsProfile.h"
 #include "platform/net/NetworkClient.h"
 
 namespace TARN::LUDO {
@@ -52,27 +52,14 @@ public:
         LDGameLogicController::StartTurn();
         const LDTurnEnum current = LDTurnManager::getInstance()->getCurrentTurn();
         if (current == LDTurnEnum::UNKNOW || steps == nullptr) return;
-        steps->push_back({LDGameOnlineController::stepIndex, boardText(*this),
+        // A device that lags has heard steps it has not played yet: the board it shows is
+        // the one after the steps played.
+        const auto unplayed = static_cast<int>(LDGameOnlineController::QueueActionDice->Count() +
+                                               LDGameOnlineController::QueueActionChess->Count());
+        steps->push_back({LDGameOnlineController::stepIndex - unplayed, boardText(*this),
                           LDMultiplayerManager::Network->networkTime(), false});
         if (CheckTurnUser()) ++ownTurns;
     }
-};
-
-// The player's public profile, published through the client.
-class ClientProfile : public LDProfileNetwork {
-public:
-    explicit ClientProfile(ludo::net::NetworkService& client) : client_(client) {}
-    bool isOfflineMode() const override { return client_.offlineMode(); }
-    void SetLocalPlayerProperties(std::int32_t avatar, const std::string& name, std::int64_t chips,
-                                  const std::string& avatarFB) override {
-        client_.setLocalPlayerProperties({{std::string(KEY_DOC_PLAYER_AVT), avatar},
-                                          {std::string(KEY_DOC_PLAYER_NAME), name},
-                                          {std::string(KEY_DOC_PLAYER_GEM), chips},
-                                          {std::string(KEY_DOC_PLAYER_AVT_FB), avatarFB}});
-    }
-
-private:
-    ludo::net::NetworkService& client_;
 };
 
 // The menu's part of the room flow, as the menu's button manager runs it.
@@ -124,12 +111,13 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     ludo::net::NetworkSettings settings;
     settings.host = options.host;
     settings.port = static_cast<std::uint16_t>(options.port);
+    settings.gameVersion = options.gameVersion;
     // The client's callbacks wait here; a slow network holds them back before they run.
     eng::MainThreadQueue heard;
     std::deque<std::pair<std::chrono::steady_clock::time_point, eng::MainThreadQueue::Task>> held;
     double latency = 0;
     ludo::net::NetworkClient client(settings, heard);
-    ClientProfile profile(client);
+    LDRoomsProfile profile(client);
     RoomFlow flow;
     client.addListener(&flow);
     LDMultiplayerManager::Reset();
@@ -193,7 +181,7 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
     LDMultiplayerManager::ConnectBestRegion();
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(options.maxRealSeconds);
-    bool codeTold = false;
+    bool joinTold = false;
     bool struck = false;
     while (std::chrono::steady_clock::now() < deadline) {
         frame();
@@ -201,10 +189,9 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
             view.error = "join refused: " + flow.failure;
             break;
         }
-        if (flow.joined && !codeTold && options.mode == LDOnlineMode::FRIEND &&
-            options.onFriendCode) {
-            codeTold = true;
-            options.onFriendCode(client.userId());
+        if (flow.joined && !joinTold && options.onJoined) {
+            joinTold = true;
+            options.onJoined(client.userId());
         }
         if (!flow.scene.empty() && match == nullptr) {
             LDMultiplayerManager::OnLoadScene();
@@ -235,7 +222,12 @@ LDOnlineMatchRun::View LDOnlineMatchRun::Play(const Options& options) {
             case Fault::Rejoin: {
                 const std::string room = client.roomName();
                 client.leaveRoom(true);
-                for (int i = 0; i < 10; ++i) frame();
+                // Away only once the server has let it go, or the join below would find
+                // the client still leaving and never be sent.
+                const auto asked = std::chrono::steady_clock::now();
+                while (client.connectionState() == ludo::net::ConnectionState::Leaving &&
+                       std::chrono::steady_clock::now() - asked < std::chrono::seconds(5))
+                    frame();
                 away(options.awaySeconds);
                 client.joinRoom(room, {});
                 break;

@@ -42,8 +42,11 @@ public:
         // Game seconds a slow network adds to everything the device hears, from the fault on
         // (real seconds: this divided by the speed).
         double slowSeconds = 0.2;
-        // Told of the friend code once the friend room exists.
-        std::function<void(const std::string&)> onFriendCode;
+        // The game version the device connects as; devices meet only others of theirs.
+        std::string gameVersion = "1";
+        // Told once the device is in its room, with its user identifier (the friend code of
+        // a friend room it created).
+        std::function<void(const std::string&)> onJoined;
     };
 
     // One step of the match as this device applied it.

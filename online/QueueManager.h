@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 
@@ -15,6 +16,7 @@ public:
     // The oldest action, taken out of the queue; empty when there is none.
     Action Pop();
     bool IsEmpty() const { return actions_.empty(); }
+    std::size_t Count() const { return actions_.size(); }
     void Empty() { actions_.clear(); }
 
 private:

@@ -563,8 +563,12 @@ struct Menu {
         auto* join = popup<LDPopupPlayWithFriend>("PopupPlayWithFriendJoin");
         eng::GameObject* p = panel(join);
         join->InputCode = need<eng::InputField>(node(p, "InputCode"));
+        // The field's text is drawn by its label.
         join->InputCode->addValueChangedListener(
-            [join](const std::string& code) { join->UpdateCodeJoin(code); });
+            [join, label = text(join->InputCode->gameObject(), "Text")](const std::string& code) {
+                label->setText(code);
+                join->UpdateCodeJoin(code);
+            });
         join->TxtMessage = text(p, "TxtMessage");
         button(p, "BtnJoin", [join] { join->Join(); });
         button(p, "BtnClose", [join] { join->Close(); });

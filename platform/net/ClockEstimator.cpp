@@ -17,9 +17,14 @@ const ClockEstimator::Sample* ClockEstimator::best() const {
     return it == samples_.end() ? nullptr : &*it;
 }
 
+void ClockEstimator::reset() {
+    lastOffset_ = offset();
+    samples_.clear();
+}
+
 double ClockEstimator::offset() const {
     const Sample* s = best();
-    return s ? s->offset : 0;
+    return s ? s->offset : lastOffset_;
 }
 
 double ClockEstimator::roundTrip() const {

@@ -10,7 +10,9 @@ class ClockEstimator {
 public:
     // Times in seconds: local clock at sending and receiving, server clock in the reply.
     void addSample(double localSent, double serverTime, double localReceived);
-    void reset() { samples_.clear(); }
+    // Forgets the samples (a new connection starts), keeping the last offset until the
+    // next sample, so the estimate does not jump while a connection is being made again.
+    void reset();
     bool ready() const { return !samples_.empty(); }
     // Server time minus local time.
     double offset() const;
@@ -25,6 +27,7 @@ private:
 
     static constexpr std::size_t kSamples = 8;
     std::deque<Sample> samples_;
+    double lastOffset_ = 0;
 };
 
 }  // namespace ludo::net

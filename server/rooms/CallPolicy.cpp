@@ -65,9 +65,9 @@ CallPolicy CallPolicy::gameDefault() {
     // Kept equal to server/rooms/call-policy.json (a test compares them).
     AppCallPolicy ludo;
     ludo.masterOnlyCalls = {"NextTurn_RPC", "RemovePlayer", "RollDiceMaster_RPC"};
-    ludo.masterOnlyRoomProps = {"KEY_STATE_TABLE",   "KEY_STATE_INDEX",
-                                "KEY_STEP_INDEX",    "KEY_PHOTON_TIME_START_TURN",
-                                "KEY_CURRENT_ACTOR", "KEY_MATCH_OVER"};
+    ludo.masterOnlyRoomProps = {
+        "KEY_STATE_TABLE",   "KEY_STATE_INDEX", "KEY_STEP_INDEX",     "KEY_PHOTON_TIME_START_TURN",
+        "KEY_CURRENT_ACTOR", "KEY_MATCH_OVER",  "KEY_REMOVED_MEMBERS"};
     ludo.ownMemberCalls = {{"Kick_RPC", 0}};
     ludo.currentMemberCalls = {"RollDice_RPC", "RunChess_RPC"};
     ludo.currentMemberProp = "KEY_CURRENT_ACTOR";

@@ -9,34 +9,12 @@ export LUDO_BACKEND=off
 ludo=$1 dir=$2 scripts=$3 server=${4:-}
 rm -rf "$dir"
 mkdir -p "$dir"
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "skipped: Xvfb is not installed (scripts/setup installs it)"
-  exit 77
-fi
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-if [ -z "$display" ]; then
-  echo "skipped: no free X display number"
-  exit 77
-fi
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
+# shellcheck source=tests/app/xvfb_display.sh
+source "$(dirname "$0")/xvfb_display.sh"
+start_xvfb "$dir/xvfb.log"
+export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 backend=""
-trap 'kill $xvfb $backend 2>/dev/null || true; wait $xvfb $backend 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-if ! kill -0 $xvfb 2>/dev/null || [ ! -e "/tmp/.X11-unix/X${display#:}" ]; then
-  echo "skipped: Xvfb could not start"; cat "$dir/xvfb.log"
-  exit 77
-fi
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+trap 'kill $backend 2>/dev/null || true; wait $backend 2>/dev/null || true; stop_xvfb' EXIT
 if [ -n "$server" ]; then
   mkdir -p "$dir/server"
   "$server" --port 0 --backend-port 0 --data-dir "$dir/server" >"$dir/server.log" 2>&1 &

@@ -139,6 +139,77 @@ TEST_F(LDGameOnlineControllerTest, AMemberWhoLeavesIsRemovedAfterTwoSecondsAndTh
     EXPECT_FALSE(game->isStopped);
 }
 
+TEST_F(LDGameOnlineControllerTest, TheMasterMarksARemovedMemberInTheRoom) {
+    open(4, /*local=*/1, /*master=*/1);
+    net.leave(3);
+    net.leave(4);
+    EXPECT_EQ(net.sentCount("RemovePlayer"), 2);
+    EXPECT_EQ(std::get<std::string>(net.room.at(LDGameOnlineController::KEY_REMOVED_MEMBERS)),
+              "3,4");
+}
+
+// A removal is decided once, when the master tells the room; a turn passed before its two
+// seconds are up does not cancel it, and what the removed member sends afterwards (it came
+// back before it heard) is not played.
+TEST_F(LDGameOnlineControllerTest, ARemovalOutlastsATurnChangeAndTheRemovedMembersCallsAreIgnored) {
+    open(3, /*local=*/2, /*master=*/3);
+    ASSERT_EQ(turn(), LDTurnEnum::PLAYER_0);
+    net.leave(1);
+    net.receive("RemovePlayer", {std::int32_t{1}}, 3);
+    runner().runFor(1);
+    net.receive("NextTurn_RPC", {std::int32_t{step()}, std::string("PLAYER_1")}, 3);
+    ASSERT_EQ(turn(), LDTurnEnum::PLAYER_1);
+    const int at = step();
+    net.receive("RollDice_RPC", {std::int32_t{at + 1}, std::int32_t{6}}, 1);
+    EXPECT_EQ(step(), at);
+    runner().runFor(1.5);
+    const auto order = LDTurnManager::getInstance()->getListPlayer();
+    EXPECT_EQ(std::count(order.begin(), order.end(), LDTurnEnum::PLAYER_0), 0);
+    EXPECT_TRUE(seat(0)->PlayerManager.IsLose);
+    EXPECT_TRUE(*LDGameOnlineController::IsPlay);
+}
+
+// Back in the room after a drop, with a snapshot from before its removal naming its own
+// seat: the member leaves instead of playing a turn the others no longer give it, whether
+// it finds its removal in the room or hears the master's call.
+TEST_F(LDGameOnlineControllerTest, AMemberRemovedWhileAwayLeavesWhenItComesBack) {
+    open(3, /*local=*/2, /*master=*/1, /*autoPerson=*/true);
+    bool left = false;
+    sync->OnLeaveMatch = [&] { left = true; };
+    publishSnapshot(LDTurnEnum::PLAYER_1, 4);
+    net.room[LDGameOnlineController::KEY_REMOVED_MEMBERS] = std::string("3,2");
+    sync->onJoinedRoom();
+    runner().runFor(3);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(net.sentCount("RollDice_RPC"), 0);
+}
+
+TEST_F(LDGameOnlineControllerTest, AMemberThatHearsItsOwnRemovalLeaves) {
+    open(3, /*local=*/2, /*master=*/1, /*autoPerson=*/true);
+    bool left = false;
+    sync->OnLeaveMatch = [&] { left = true; };
+    publishSnapshot(LDTurnEnum::PLAYER_1, 4);
+    sync->onJoinedRoom();
+    net.receive("RemovePlayer", {std::int32_t{2}}, 1);
+    runner().runFor(3);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(net.sentCount("RollDice_RPC"), 0);
+}
+
+// A device that was away while a seat was removed (a master who dropped is not removed
+// itself) takes the seat out of its turn order when it loads the room's snapshot.
+TEST_F(LDGameOnlineControllerTest, ASnapshotWithALostSeatTakesItOutOfTheTurnOrder) {
+    open(3, /*local=*/2, /*master=*/1);
+    seat(2)->PlayerManager.IsLose = true;
+    publishSnapshot(LDTurnEnum::PLAYER_1, 6);
+    seat(2)->PlayerManager.IsLose = false;
+    sync->onJoinedRoom();
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsPlay && step() == 6; }, 3));
+    const auto order = LDTurnManager::getInstance()->getListPlayer();
+    EXPECT_EQ(order, (std::vector<LDTurnEnum>{LDTurnEnum::PLAYER_0, LDTurnEnum::PLAYER_1}));
+    EXPECT_TRUE(seat(2)->PlayerManager.IsLose);
+}
+
 TEST_F(LDGameOnlineControllerTest, ANewMasterPublishesAtOnceAndPassesAnExpiredTurn) {
     open(3, /*local=*/2, /*master=*/1);
     runner().runFor(4);
@@ -147,6 +218,11 @@ TEST_F(LDGameOnlineControllerTest, ANewMasterPublishesAtOnceAndPassesAnExpiredTu
     EXPECT_TRUE(net.published[0].count(LDGameOnlineController::KEY_STATE_TABLE));
     EXPECT_EQ(
         std::get<std::int32_t>(net.published[0].at(LDGameOnlineController::KEY_CURRENT_ACTOR)), 1);
+    // Four seconds into seat 0's turn: the turn keeps the clock it started with.
+    EXPECT_DOUBLE_EQ(
+        std::get<double>(net.published[0].at(LDGameOnlineController::KEY_PHOTON_TIME_START_TURN)),
+        seat(0)->StartTime);
+    EXPECT_LT(seat(0)->StartTime, net.networkTime() - 3);
     EXPECT_EQ(net.sentCount("NextTurn_RPC"), 0);
 
     // The old master had left with seat 0's clock still running: once it is over, the
@@ -177,14 +253,29 @@ TEST_F(LDGameOnlineControllerTest,
        ARejoinedDeviceDropsTheReplayedThrowAndLeavesTheTurnToTheMaster) {
     open(2, /*local=*/2, /*master=*/1);
     publishSnapshot(LDTurnEnum::PLAYER_1, 3);
-    net.receive("RollDiceMaster_RPC", {std::int32_t{6}, std::int32_t{3}}, 1);
-    EXPECT_EQ(LDGameOnlineController::stepIndexTemp, 3);
+    net.receive("RollDiceMaster_RPC", {std::int32_t{6}, std::int32_t{4}}, 1);
+    EXPECT_EQ(LDGameOnlineController::stepIndexTemp, 4);
     runner().runFor(3);
     const std::size_t starts = game->turnStarts.size();
     sync->onJoinedRoom();
     ASSERT_TRUE(runUntil([] { return LDGameOnlineController::IsPlay && step() == 3; }, 3));
     EXPECT_TRUE(LDGameOnlineController::QueueActionDiceMaster->IsEmpty());
     EXPECT_EQ(game->turnStarts.size(), starts);
+}
+
+// Cut off right after its own throw, a device finds its turn start still published: the
+// others may have played that throw, so it does not play the turn again from there.
+TEST_F(LDGameOnlineControllerTest, ADeviceBackAfterItsOwnThrowWaitsForALaterTurnStart) {
+    open(2, /*local=*/1, /*master=*/2, /*autoPerson=*/true);
+    net.room[LDGameOnlineController::KEY_CURRENT_ACTOR] = std::int32_t{1};
+    publishSnapshot(LDTurnEnum::PLAYER_0, 0);
+    ASSERT_TRUE(runUntil([&] { return net.sentCount("RollDice_RPC") == 1; }, 10));
+    sync->onJoinedRoom();
+    runner().runFor(3);
+    EXPECT_FALSE(*LDGameOnlineController::IsPlay);
+    EXPECT_EQ(net.sentCount("RollDice_RPC"), 1);
+    publishSnapshot(LDTurnEnum::PLAYER_0, 6);
+    ASSERT_TRUE(runUntil([] { return *LDGameOnlineController::IsPlay && step() == 6; }, 3));
 }
 
 TEST_F(LDGameOnlineControllerTest, ADeviceTheRoomNoLongerTakesBackLeavesTheMatch) {

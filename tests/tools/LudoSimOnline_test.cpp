@@ -67,11 +67,9 @@ TEST(LudoSimOnline, AMasterWhoLeavesASilentMemberAndASlowOneLeaveTheOthersAgreei
         "--devices 3 --matches 3 --seed 2 --faults master-leave,silent,slow", 3);
 }
 
-// Known fault, left open: a member that comes back (after a drop, a pause or leaving the
-// room) while the others are removing its seat can play a turn from the last snapshot that
-// the others no longer give it, and the devices can end apart. Runs under load show it in
-// a few matches in a hundred; under the sanitizers more often.
-TEST(LudoSimOnline, DISABLED_AMemberWhoComesBackLeavesTheOthersAgreeing) {
+// A member that comes back (after a drop, a pause or leaving the room) finds whether the
+// master removed it meanwhile, and the removal holds alike on every device.
+TEST(LudoSimOnline, AMemberWhoComesBackLeavesTheOthersAgreeing) {
     expectEveryMatchFinishedAlike("--devices 3 --matches 3 --seed 2 --faults drop,pause,rejoin", 3);
 }
 

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/EnumNames.h"
@@ -63,6 +61,7 @@ struct OnlineArgs {
     std::string fault;
     int faultTurn = 0;
     std::string out;
+    std::string gameVersion = "1";
 };
 
 Json viewJson(const LDOnlineMatchRun::View& v) {
@@ -96,7 +95,8 @@ int runDevice(const OnlineArgs& a) {
         o.fault = kFaults.at(a.fault);
         o.faultTurn = a.faultTurn;
     }
-    o.onFriendCode = [](const std::string& code) {
+    o.gameVersion = a.gameVersion;
+    o.onJoined = [](const std::string& code) {
         std::cout << Json{{"code", code}}.dump() << std::endl;
     };
     LDOnlineMatchRun run(std::filesystem::temp_directory_path() /
@@ -117,7 +117,8 @@ struct Device {
 
 Device launch(const OnlineArgs& a, int index, const std::string& host, int port,
               const std::string& mode, const std::string& code, const std::string& fault,
-              int faultTurn, std::uint64_t seed, const std::filesystem::path& folder) {
+              int faultTurn, std::uint64_t seed, const std::string& version,
+              const std::filesystem::path& folder) {
     Device d;
     d.file = (folder / ("device" + std::to_string(index) + ".json")).string();
     d.fault = fault;
@@ -132,7 +133,8 @@ Device launch(const OnlineArgs& a, int index, const std::string& host, int port,
                                   "--seed",          std::to_string(seed),
                                   "--speed",         std::to_string(a.speed),
                                   "--match-seconds", std::to_string(a.matchSeconds),
-                                  "--out",           d.file};
+                                  "--out",           d.file,
+                                  "--game-version",  version};
     if (!code.empty()) args.insert(args.end(), {"--code", code});
     if (!fault.empty())
         args.insert(args.end(), {"--fault", fault, "--fault-turn", std::to_string(faultTurn)});
@@ -245,8 +247,12 @@ int runMatches(const OnlineArgs& a) {
     std::string host = "127.0.0.1";
     int port = 0;
     if (a.server.empty()) {
-        server = std::make_unique<ludo::testing::ServerProcess>(
-            std::vector<std::string>{"--heartbeat-timeout", "3"});
+        // Game time runs up to `speed` times real time, and so do the devices' messages:
+        // the server allows that many more, or it would cut off a busy master client.
+        const std::string rate = std::to_string(30 * std::max(1.0, a.speed));
+        const std::string burst = std::to_string(60 * std::max(1.0, a.speed));
+        server = std::make_unique<ludo::testing::ServerProcess>(std::vector<std::string>{
+            "--heartbeat-timeout", "3", "--rooms-rate-limit", rate, "--rooms-rate-burst", burst});
         port = server->port();
     } else {
         const auto colon = a.server.rfind(':');
@@ -260,7 +266,9 @@ int runMatches(const OnlineArgs& a) {
     int finished = 0, desyncs = 0;
     std::vector<double> trips;
     for (int m = 0; m < a.matches; ++m) {
-        const std::uint64_t seed = a.seed * 1000 + m;
+        // Every device of the run its own seed: two with the same one would name the same
+        // random room, and a device would find the room of an earlier match instead of its own.
+        const std::uint64_t seed = (a.seed * 100000 + static_cast<std::uint64_t>(m)) * 10;
         std::string fault;
         int faulty = -1, faultTurn = 0;
         if (!a.faults.empty()) {
@@ -272,6 +280,10 @@ int runMatches(const OnlineArgs& a) {
         }
         std::vector<Device> devices;
         std::string code = a.code;
+        // Each match in its own game version, so that no device finds a room an earlier match
+        // left behind; a code names a room of the game as it is.
+        const std::string version =
+            a.code.empty() ? "sim-" + std::to_string(getpid()) + "-" + std::to_string(m) : "1";
         for (int i = 0; i < a.devices; ++i) {
             std::string mode = "NORMAL";
             if (!a.code.empty())
@@ -279,12 +291,12 @@ int runMatches(const OnlineArgs& a) {
             else if (a.friendRoom)
                 mode = i == 0 ? "FRIEND" : "JOIN_FRIEND";
             devices.push_back(launch(a, i, host, port, mode, code, i == faulty ? fault : "",
-                                     faultTurn, seed + i, folder));
-            if (i == 0 && a.friendRoom && a.code.empty()) {
-                code = readCode(devices[0].output).value_or("");
-            } else if (i == 0) {
-                // The first device creates the room and is its master client.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                     faultTurn, seed + i, version, folder));
+            // The first device opens the room (and is its master client) before the others
+            // look for it.
+            if (i == 0 && a.code.empty()) {
+                const std::optional<std::string> joined = readCode(devices[0].output);
+                if (a.friendRoom) code = joined.value_or("");
             }
         }
         for (Device& d : devices) {
@@ -365,6 +377,7 @@ void addOnlineCommand(CLI::App& app, int& status) {
     cmd->add_option("--fault", args->fault)->group("");
     cmd->add_option("--fault-turn", args->faultTurn)->group("");
     cmd->add_option("--out", args->out)->group("");
+    cmd->add_option("--game-version", args->gameVersion)->group("");
     cmd->callback(
         [args, &status] { status = args->device ? runDevice(*args) : runMatches(*args); });
 }

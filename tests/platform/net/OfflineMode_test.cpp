@@ -74,6 +74,13 @@ TEST(ClockEstimator, TrustsTheShortestRoundTrip) {
     // Old samples age out, so a changed path is followed.
     for (int i = 0; i < 8; ++i) clock.addSample(30.0 + i, 130.1 + i, 30.1 + i);
     EXPECT_NEAR(clock.offset(), 100.05, 1e-9);
+    // A new connection drops the samples; until its first one the last offset holds, so the
+    // server time read meanwhile does not fall back to the local clock.
+    clock.reset();
+    EXPECT_FALSE(clock.ready());
+    EXPECT_NEAR(clock.offset(), 100.05, 1e-9);
+    clock.addSample(50.0, 160.01, 50.02);
+    EXPECT_NEAR(clock.offset(), 110.0, 1e-9);
 }
 
 }  // namespace
