@@ -14,7 +14,14 @@ source "$(dirname "$0")/xvfb_display.sh"
 start_xvfb "$dir/xvfb.log"
 export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 backend=""
-trap 'kill $backend 2>/dev/null || true; wait $backend 2>/dev/null || true; stop_xvfb' EXIT
+# A bare `wait` would wait for the display too: only a started backend is waited for.
+stop_backend() {
+  if [ -n "$backend" ]; then
+    kill "$backend" 2>/dev/null || true
+    wait "$backend" 2>/dev/null || true
+  fi
+}
+trap 'stop_backend; stop_xvfb' EXIT
 if [ -n "$server" ]; then
   mkdir -p "$dir/server"
   "$server" --port 0 --backend-port 0 --data-dir "$dir/server" >"$dir/server.log" 2>&1 &
